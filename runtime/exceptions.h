@@ -1,0 +1,57 @@
+#pragma once
+// The exception form of run-time errors. Nothing in the programs catches
+// these: an exception that reaches the outermost level ends the program with
+// the unhandled-exception report and status 217.
+#include <cstdint>
+#include <string>
+
+namespace rtl {
+
+constexpr int MaxExceptionFrames = 16;
+
+class Exception {
+ public:
+  Exception(const char* className, std::string message);
+  virtual ~Exception() = default;
+
+  const char* ClassName() const { return className_; }
+  const std::string& Message() const { return message_; }
+
+  // Where it was raised, and the calling frames recorded then.
+  void* Address = nullptr;
+  void* Frames[MaxExceptionFrames] = {};
+  int FrameCount = 0;
+
+ private:
+  const char* className_;
+  std::string message_;
+};
+
+class EInOutError : public Exception {
+ public:
+  EInOutError(std::string message, uint16_t errorCode)
+      : Exception("EInOutError", std::move(message)), ErrorCode(errorCode) {}
+  uint16_t ErrorCode;
+};
+
+class EConvertError : public Exception {
+ public:
+  explicit EConvertError(std::string message) : Exception("EConvertError", std::move(message)) {}
+};
+
+// Throws the exception for run-time error `number`, raised at `address` in
+// the routine whose frame is `frame`.
+[[noreturn]] void RaiseRunError(uint16_t number, void* address, void* frame);
+
+// Throws `e` as raised at the caller's caller: its address and frames are
+// filled from the call site.
+[[noreturn]] [[gnu::noinline]] void Raise(Exception* e);
+
+// Writes the unhandled-exception report for `e` and halts with 217. Used by
+// the outermost handler and by processor faults, which cannot unwind.
+[[noreturn]] void ReportUnhandledException(const Exception& e);
+
+// Installs the outermost handler.
+void InstallExceptionForm();
+
+}  // namespace rtl

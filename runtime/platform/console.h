@@ -1,0 +1,96 @@
+#pragma once
+// The console the screen driver draws on and reads keys from: a screen buffer
+// of cells (a byte and an attribute each) with a visible window, a cursor and
+// an output code page, plus a queue of input events. Coordinates are 0-based
+// screen-buffer cells. Two implementations: the terminal console (a POSIX
+// terminal) and the in-memory console that tests use.
+#include <cstdint>
+
+namespace rtl {
+
+struct Coord {
+  int16_t X = 0;
+  int16_t Y = 0;
+};
+
+struct SmallRect {
+  int16_t Left = 0;
+  int16_t Top = 0;
+  int16_t Right = 0;
+  int16_t Bottom = 0;
+};
+
+struct ScreenBufferInfo {
+  Coord Size;
+  Coord CursorPosition;
+  uint16_t Attributes = 0;
+  SmallRect Window;
+};
+
+// Modifier state of a key event.
+constexpr uint32_t RIGHT_ALT_PRESSED = 0x0001;
+constexpr uint32_t LEFT_ALT_PRESSED = 0x0002;
+constexpr uint32_t RIGHT_CTRL_PRESSED = 0x0004;
+constexpr uint32_t LEFT_CTRL_PRESSED = 0x0008;
+constexpr uint32_t SHIFT_PRESSED = 0x0010;
+constexpr uint32_t NUMLOCK_ON = 0x0020;
+constexpr uint32_t SCROLLLOCK_ON = 0x0040;
+constexpr uint32_t CAPSLOCK_ON = 0x0080;
+constexpr uint32_t ENHANCED_KEY = 0x0100;
+
+struct KeyEventRecord {
+  bool KeyDown = false;
+  uint16_t RepeatCount = 1;
+  uint16_t VirtualKeyCode = 0;
+  uint16_t VirtualScanCode = 0;
+  uint8_t AsciiChar = 0;
+  uint32_t ControlKeyState = 0;
+};
+
+enum class InputEventType : uint8_t { Key, Other };
+
+struct InputRecord {
+  InputEventType EventType = InputEventType::Key;
+  KeyEventRecord KeyEvent;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // False when there is no screen to describe; the record is left untouched.
+  virtual bool GetScreenBufferInfo(ScreenBufferInfo& info) = 0;
+  virtual bool SetCursorPosition(Coord cell) = 0;
+  // One character or one attribute into `count` cells from `first` onward
+  // along its row (and on into the next rows, as a console does).
+  virtual bool FillCharacter(uint8_t ch, uint32_t count, Coord first) = 0;
+  virtual bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) = 0;
+  // One cell, without moving the cursor.
+  virtual bool WriteCharacter(uint8_t ch, Coord cell) = 0;
+  virtual bool WriteAttribute(uint16_t attribute, Coord cell) = 0;
+  // Moves the source rectangle so that its top-left lands on `destination`;
+  // the cells it leaves get the fill cell; only cells inside `clip` change.
+  virtual bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar,
+                            uint16_t fillAttribute) = 0;
+  virtual uint32_t GetOutputCP() = 0;
+  virtual bool SetOutputCP(uint32_t codePage) = 0;
+  // The system's single-byte code page, the one the driver shows bytes in.
+  virtual uint32_t GetACP() = 0;
+  virtual bool GetNumberOfInputEvents(uint32_t& count) = 0;
+  // Takes one event; false when none could be taken.
+  virtual bool ReadInput(InputRecord& record) = 0;
+  virtual void Sleep(uint32_t milliseconds) = 0;
+  // True once no event will ever come again: standard input that is not a
+  // terminal has reached its end, or a test's script of keys has run out.
+  virtual bool InputEnded() = 0;
+  // Sends what the operations so far have drawn to the screen. The driver
+  // calls it at the end of each of its operations.
+  virtual void Flush() = 0;
+};
+
+// The console the screen driver uses. The terminal console unless a test has
+// installed another.
+Console& ActiveConsole();
+void SetActiveConsole(Console* console);
+
+}  // namespace rtl

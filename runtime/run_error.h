@@ -1,0 +1,28 @@
+#pragma once
+// The error state, run-time errors, the I/O check and the end of a program.
+#include <cstdint>
+
+namespace rtl {
+
+extern uint16_t InOutRes;  // the pending I/O result; 0 means none
+extern uint16_t ErrorCode;
+extern void* ErrorAddr;    // null while no error has occurred
+extern void* ErrorBase;    // frame of the routine that holds ErrorAddr
+extern int32_t ExitCode;
+
+// Raises run-time error `number` at `address` in the routine whose frame is
+// `frame`: in the exception form an exception object, otherwise the report
+// and Halt(number).
+[[noreturn]] void RunError(uint16_t number, void* address, void* frame);
+
+// Turns a pending I/O result into a run-time error at the caller's place.
+// Its own return address is the address reported, so it is never inlined.
+[[gnu::noinline]] void IOCheck();
+
+// Ends the program through the exit sequence with `code`.
+[[noreturn]] void Halt(int32_t code);
+
+// After the program's last statement.
+[[noreturn]] inline void NormalEnd() { Halt(0); }
+
+}  // namespace rtl

@@ -1,0 +1,37 @@
+#pragma once
+// Writing text and line endings, and ending an input line. Every operation
+// but FinishWrite does nothing while an I/O result is pending; failures only
+// leave a pending result for the caller's I/O check.
+#include <cstdint>
+#include <string_view>
+
+#include "text_rec.h"
+
+namespace rtl {
+
+// Width − length blanks first when the width is greater, then the text; a
+// text is never cut to a width.
+void WriteText(TextRec& t, std::string_view text, int32_t width = 0);
+void WriteInteger(TextRec& t, int64_t value, int32_t width = 0);
+// Blanks into the buffer; used for widths.
+void WriteBlanks(TextRec& t, int64_t count);
+// After an output statement that does not end a line: runs the flush action.
+void FinishWrite(TextRec& t);
+// The line ending, then the flush action.
+void FinishLine(TextRec& t);
+// Writes the buffer out.
+void FlushText(TextRec& t);
+
+// The first step of every read operation: false when the operation is to do
+// nothing (a result is pending, or the channel is not for input); otherwise
+// refills a used-up buffer once and returns true.
+bool BeginRead(TextRec& t);
+// Refills the buffer through the device; false at end of input.
+bool RefillText(TextRec& t);
+// Consumes the rest of the current line; at a fresh input it reads a whole
+// line first.
+void EndLine(TextRec& t);
+
+constexpr uint8_t CtrlZ = 26;
+
+}  // namespace rtl
