@@ -19,8 +19,16 @@ extern int32_t ExitCode;
 // Its own return address is the address reported, so it is never inlined.
 [[gnu::noinline]] void IOCheck();
 
+// Like RunError, for a fault at `address` itself rather than at a return
+// address (a processor fault).
+[[noreturn]] void RunErrorAtFault(uint16_t number, void* address, void* frame);
+
 // Ends the program through the exit sequence with `code`.
-[[noreturn]] void Halt(int32_t code);
+[[noreturn]] [[gnu::noinline]] void Halt(int32_t code);
+
+// A step that gives back what a part of the run-time holds (the terminal's
+// modes, say); the exit sequence runs them, last added first.
+void AddExitStep(void (*step)());
 
 // After the program's last statement.
 [[noreturn]] inline void NormalEnd() { Halt(0); }

@@ -16,7 +16,7 @@ struct TextRec;
 using TextAction = void (*)(TextRec&);
 
 struct TextRec {
-  Handle Handle = InvalidHandle;
+  rtl::Handle Handle = InvalidHandle;
   FileMode Mode = FileMode::Closed;
   uint32_t BufPos = 0;  // next byte to fill on output, or to take on input
   uint32_t BufEnd = 0;  // number of valid bytes, input only

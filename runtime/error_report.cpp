@@ -1,0 +1,58 @@
+#include "error_report.h"
+
+#include "backtrace.h"
+#include "plain_device.h"
+#include "profile.h"
+#include "run_error.h"
+#include "text_io.h"
+
+namespace rtl {
+
+extern bool ErrorAddrIsReturn;
+
+namespace {
+
+// Back-trace limits: a report on a screen stays short.
+constexpr int kCallerLinesOnCharacterDevice = 9;
+constexpr int kCallerLinesAtMost = 257;
+
+void WriteLines(TextRec& channel, const ReportLines& lines) {
+  for (const std::string& line : lines) {
+    WriteText(channel, line);
+    FinishLine(channel);
+  }
+  FlushText(channel);
+}
+
+TextRec& ReportChannelOf(ReportChannel which) {
+  return which == ReportChannel::StdErr ? StdErr : StdOut;
+}
+
+}  // namespace
+
+ReportLines RunErrorReport() {
+  ReportLines lines;
+  lines.push_back("Runtime error " + std::to_string(ErrorCode) + " at $" + HexAddress(ErrorAddr));
+  lines.push_back(BackTraceLine(ErrorAddr, ErrorAddrIsReturn));
+  TextRec& channel = ReportChannelOf(ActiveProfile().ReportTo);
+  int capacity = CountsAsCharacterDevice(channel.Handle) ? kCallerLinesOnCharacterDevice
+                                                         : kCallerLinesAtMost;
+  void* callers[kCallerLinesAtMost];
+  int count = CallerAddresses(ErrorBase, callers, capacity);
+  for (int i = 0; i < count; ++i) lines.push_back(BackTraceLine(callers[i], true));
+  lines.push_back("");
+  return lines;
+}
+
+void WriteReport(TextRec& channel, const ReportLines& lines) {
+  uint16_t pending = InOutRes;
+  WriteLines(channel, lines);
+  if (InOutRes == 0 || pending != 0 || &channel == &StdErr || StdErr.Mode != FileMode::Output) {
+    return;
+  }
+  InOutRes = 0;
+  WriteLines(StdErr, lines);
+  InOutRes = 0;
+}
+
+}  // namespace rtl

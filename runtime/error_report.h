@@ -1,0 +1,22 @@
+#pragma once
+// The reports that end a program after a failure: the run-time error report
+// and the unhandled-exception report.
+#include <string>
+#include <vector>
+
+#include "text_rec.h"
+
+namespace rtl {
+
+using ReportLines = std::vector<std::string>;
+
+// "Runtime error n at $ADDR", the back-trace lines, an empty line.
+ReportLines RunErrorReport();
+
+// Writes the lines to `channel` without I/O checks, each ended through
+// finish a line. When the channel cannot take them and it is not standard
+// error already, they go to standard error instead, so that a report is not
+// lost with the output it is about.
+void WriteReport(TextRec& channel, const ReportLines& lines);
+
+}  // namespace rtl

@@ -1,0 +1,50 @@
+#include "error_report.h"
+#include "platform/handles.h"
+#include "profile.h"
+#include "run_error.h"
+#include "text_io.h"
+
+namespace rtl {
+
+namespace {
+
+constexpr int kMaxExitSteps = 8;
+void (*exitSteps[kMaxExitSteps])();
+int exitStepCount = 0;
+
+void RunExitSteps() {
+  while (exitStepCount > 0) exitSteps[--exitStepCount]();
+}
+
+}  // namespace
+
+void AddExitStep(void (*step)()) {
+  if (exitStepCount < kMaxExitSteps) exitSteps[exitStepCount++] = step;
+}
+
+void Halt(int32_t code) {
+  // Where the program asked to end: a failure found while flushing at a
+  // normal end is reported there.
+  void* callerAddress = __builtin_return_address(0);
+  void* callerFrame = *static_cast<void**>(__builtin_frame_address(0));
+
+  ExitCode = code;
+  if (ErrorAddr != nullptr) {
+    WriteReport(ActiveProfile().ReportTo == ReportChannel::StdErr ? StdErr : StdOut,
+                RunErrorReport());
+  }
+  for (TextRec* channel : {&Output, &ErrOutput, &StdOut, &StdErr}) {
+    if (channel->Mode != FileMode::Output) continue;
+    FlushText(*channel);
+    // Output that could not be written out must not end as a success.
+    if (InOutRes != 0 && ExitCode == 0 && ErrorAddr == nullptr) {
+      uint16_t number = InOutRes;
+      InOutRes = 0;
+      RunError(number, callerAddress, callerFrame);
+    }
+  }
+  RunExitSteps();
+  ExitProcess(ExitCode);
+}
+
+}  // namespace rtl

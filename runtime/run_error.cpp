@@ -1,0 +1,48 @@
+#include "run_error.h"
+
+#include "exceptions.h"
+#include "profile.h"
+
+namespace rtl {
+
+uint16_t InOutRes = 0;
+uint16_t ErrorCode = 0;
+void* ErrorAddr = nullptr;
+void* ErrorBase = nullptr;
+int32_t ExitCode = 0;
+
+// Whether ErrorAddr is a return address (looked up one byte back) or the
+// faulting instruction itself.
+bool ErrorAddrIsReturn = true;
+
+namespace {
+
+[[noreturn]] void RaiseOrReport(uint16_t number, void* address, void* frame, bool isReturn) {
+  if (ActiveProfile().ExceptionForm) RaiseRunError(number, address, frame);
+  ErrorCode = number;
+  ErrorAddr = address;
+  ErrorBase = frame;
+  ErrorAddrIsReturn = isReturn;
+  Halt(number);
+}
+
+}  // namespace
+
+void RunError(uint16_t number, void* address, void* frame) {
+  RaiseOrReport(number, address, frame, true);
+}
+
+void RunErrorAtFault(uint16_t number, void* address, void* frame) {
+  RaiseOrReport(number, address, frame, false);
+}
+
+void IOCheck() {
+  if (InOutRes == 0) return;
+  uint16_t number = InOutRes;
+  InOutRes = 0;
+  // Our caller's frame is the one our own frame links to.
+  void* callerFrame = *static_cast<void**>(__builtin_frame_address(0));
+  RunError(number, __builtin_return_address(0), callerFrame);
+}
+
+}  // namespace rtl

@@ -1,0 +1,50 @@
+#include "run_error.h"
+#include "text_io.h"
+
+namespace rtl {
+
+namespace {
+
+bool UsedUp(const TextRec& t) { return t.BufPos >= t.BufEnd; }
+
+bool AtEndOfInput(const TextRec& t) { return t.BufEnd == 0; }
+
+bool CtrlZAtReadPosition(const TextRec& t) {
+  return !UsedUp(t) && t.Buffer[t.BufPos] == CtrlZ;
+}
+
+}  // namespace
+
+bool RefillText(TextRec& t) {
+  t.InOutFunc(t);
+  return !AtEndOfInput(t);
+}
+
+bool BeginRead(TextRec& t) {
+  if (InOutRes != 0) return false;
+  if (t.Mode != FileMode::Input) {
+    InOutRes = (t.Mode == FileMode::Output || t.Mode == FileMode::Append) ? 104 : 103;
+    return false;
+  }
+  if (UsedUp(t)) RefillText(t);
+  return true;
+}
+
+void EndLine(TextRec& t) {
+  if (!BeginRead(t)) return;
+  if (AtEndOfInput(t) || CtrlZAtReadPosition(t)) return;
+  for (;;) {
+    uint8_t taken = t.Buffer[t.BufPos++];
+    if (taken == 10) return;
+    // A CR at the end of the buffer is compared with the first byte of the
+    // next refill.
+    if (UsedUp(t) && !RefillText(t)) return;
+    if (CtrlZAtReadPosition(t)) return;
+    if (taken == 13) {
+      if (t.Buffer[t.BufPos] == 10) t.BufPos++;
+      return;
+    }
+  }
+}
+
+}  // namespace rtl
