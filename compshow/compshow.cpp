@@ -1,0 +1,65 @@
+// compshow: one Comp value in four field layouts, then a wait for Enter.
+#include <cstdint>
+
+#include "profile.h"
+#include "real_to_text.h"
+#include "run_error.h"
+#include "text_io.h"
+
+using namespace rtl;
+
+namespace {
+
+// A 64-bit integer that the real-number formatting treats as a real kind.
+using Comp = int64_t;
+
+Comp TestComp;
+
+// The locale step reads the user's regional settings, as every program of
+// the money family does at start; none of this program's output depends on
+// them.
+void CompShowStartStep() {}
+
+constexpr ProgramProfile kCompShowProfile = {
+    .ExceptionForm = true,
+    .ReportTo = ReportChannel::StdOut,
+    .AddressDigits = 8,
+    .CharDevice = CharDeviceRule::FileType,
+    .FilenameTooLongResult = 206,
+    .BackTrace = BackTraceStyle::RoutineAndFile,
+    .StopAtStackTop = false,
+    .StartStep = CompShowStartStep,
+};
+
+}  // namespace
+
+int main() {
+  StartUp(kCompShowProfile);
+
+  TestComp = 17284;
+
+  WriteRealField(RealComp, -1, NoWidth, static_cast<long double>(TestComp), Output);
+  IOCheck();
+  FinishLine(Output);
+  IOCheck();
+
+  WriteRealField(RealComp, -1, 7, static_cast<long double>(TestComp), Output);
+  IOCheck();
+  FinishLine(Output);
+  IOCheck();
+
+  WriteRealField(RealComp, 2, 7, static_cast<long double>(TestComp), Output);
+  IOCheck();
+  FinishLine(Output);
+  IOCheck();
+
+  WriteRealField(RealComp, 0, 7, static_cast<long double>(TestComp), Output);
+  IOCheck();
+  FinishLine(Output);
+  IOCheck();
+
+  EndLine(Input);
+  IOCheck();
+
+  NormalEnd();
+}

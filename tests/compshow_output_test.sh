@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# compshow's bytes on a file, and what happens when they cannot be written.
+#   compshow_output_test.sh COMPSHOW OUTPUT_FAILURE_FIXTURE
+set -u
+compshow=$1
+fixture=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+expect_status() {  # name expected actual
+  [ "$3" -eq "$2" ] || fail "$1: status $3, expected $2"
+}
+
+# Four lines, each ended by CR LF, and nothing else.
+"$compshow" </dev/null >"$work/out"
+expect_status "file" 0 $?
+printf ' 1.72840000000000E+0004\r\n 1.7E+0004\r\n17284.00\r\n  17284\r\n' >"$work/expected"
+cmp -s "$work/out" "$work/expected" || fail "file: bytes differ: $(od -c "$work/out" | head -5)"
+[ "$(wc -c <"$work/out")" -eq 56 ] || fail "file: not 56 bytes"
+
+# The wait for Enter takes one line and leaves the rest.
+printf 'typed\nmore\n' | "$compshow" >"$work/out"
+expect_status "pipe" 0 $?
+cmp -s "$work/out" "$work/expected" || fail "pipe: bytes differ"
+
+# A full device: nothing arrives, the failure is reported, status 217.
+"$compshow" </dev/null >/dev/full 2>"$work/err"
+expect_status "full device" 217 $?
+grep -q '^EInOutError : Disk Full' "$work/err" || fail "full device: no report on stderr: $(cat "$work/err")"
+
+# Output alone on a full device: the report goes to standard output.
+"$fixture" exception full-output </dev/null >"$work/out" 2>"$work/err"
+expect_status "Output fails" 217 $?
+head -1 "$work/out" | grep -Eq '^An unhandled exception occurred at \$[0-9A-F]{8,} :'$'\r''$' ||
+  fail "Output fails: first line: $(head -1 "$work/out" | od -c | head -2)"
+sed -n 2p "$work/out" | grep -q '^EInOutError : Disk Full'$'\r''$' ||
+  fail "Output fails: second line: $(sed -n 2p "$work/out")"
+[ -s "$work/err" ] && fail "Output fails: unexpected stderr: $(cat "$work/err")"
+
+# A file-size limit: the output waits in the buffer until the exit sequence,
+# whose write-out then fails. That must not end as a success.
+(ulimit -f 0; "$compshow" </dev/null >"$work/limited" 2>"$work/err")
+expect_status "size limit, exception form" 217 $?
+grep -q '^EInOutError : Disk Full' "$work/err" || fail "size limit: no report: $(cat "$work/err")"
+
+(ulimit -f 0; "$fixture" runerror </dev/null >"$work/limited" 2>"$work/err")
+expect_status "size limit, run-time error" 101 $?
+grep -Eq '^Runtime error 101 at \$[0-9A-F]{16}' "$work/err" || fail "size limit: no run-time error: $(cat "$work/err")"
+
+[ $failures -eq 0 ] && echo "compshow output: all passed"
+exit $((failures > 0))
