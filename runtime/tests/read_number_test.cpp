@@ -1,0 +1,230 @@
+#include "read_number.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "pipe_channel.h"
+#include "run_error.h"
+#include "text_io.h"
+
+namespace rtl {
+namespace {
+
+using testing::InputChannelWith;
+using testing::Unread;
+
+// --- The token rules -------------------------------------------------------
+
+struct TokenCase {
+  const char* token;
+  std::optional<int64_t> value;  // none: the token is not a valid integer
+};
+
+constexpr std::optional<int64_t> Invalid = std::nullopt;
+
+class TokenRules : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(TokenRules, Convert) {
+  const TokenCase& c = GetParam();
+  int64_t value = 4711;
+  bool valid = TokenToInteger(c.token, value);
+  if (c.value.has_value()) {
+    ASSERT_TRUE(valid) << c.token;
+    EXPECT_EQ(value, *c.value) << c.token;
+  } else {
+    EXPECT_FALSE(valid) << c.token;
+    EXPECT_EQ(value, 4711) << c.token << ": a refused token must leave the value alone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decimal, TokenRules,
+    ::testing::Values(
+        TokenCase{"3", 3}, TokenCase{"0", 0}, TokenCase{"+5", 5}, TokenCase{"-0", 0},
+        TokenCase{"007", 7}, TokenCase{"-12", -12}, TokenCase{"9223372036854775807", INT64_MAX},
+        TokenCase{"+9223372036854775807", INT64_MAX}, TokenCase{"-9223372036854775808", INT64_MIN},
+        TokenCase{"00000000000000000000009223372036854775807", INT64_MAX},
+        TokenCase{"9223372036854775808", Invalid}, TokenCase{"+9223372036854775808", Invalid},
+        TokenCase{"-9223372036854775809", Invalid}, TokenCase{"18446744073709551616", Invalid},
+        TokenCase{"99999999999999999999999", Invalid}, TokenCase{"4294967297", 4294967297}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, TokenRules,
+    ::testing::Values(
+        TokenCase{"$1F", 31}, TokenCase{"0x1f", 31}, TokenCase{"0X1F", 31}, TokenCase{"x1F", 31},
+        TokenCase{"X1f", 31}, TokenCase{"%101", 5}, TokenCase{"&17", 15}, TokenCase{"$00FF", 255},
+        TokenCase{"0x0", 0}, TokenCase{"-$FF", -255}, TokenCase{"+$FF", 255}, TokenCase{"-%11", -3},
+        TokenCase{"$3", 3}, TokenCase{"0x3", 3}, TokenCase{"%11", 3}, TokenCase{"&3", 3},
+        TokenCase{"$abcdef", 0xABCDEF}, TokenCase{"$FFFFFFFFFFFFFFFF", -1},
+        TokenCase{"$7FFFFFFFFFFFFFFF", INT64_MAX}, TokenCase{"$8000000000000000", INT64_MIN},
+        TokenCase{"-$8000000000000000", INT64_MIN}, TokenCase{"-$FFFFFFFFFFFFFFFF", 1},
+        TokenCase{"-$1", -1}, TokenCase{"&1777777777777777777777", -1},
+        TokenCase{"%1111111111111111111111111111111111111111111111111111111111111111", -1},
+        TokenCase{"$10000000000000000", Invalid}, TokenCase{"$000000000000000000000001", 1},
+        TokenCase{"&2000000000000000000000", Invalid},
+        TokenCase{"%10000000000000000000000000000000000000000000000000000000000000000", Invalid}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, TokenRules,
+    ::testing::Values(TokenCase{"-", Invalid}, TokenCase{"+", Invalid}, TokenCase{"$", Invalid},
+                      TokenCase{"0x", Invalid}, TokenCase{"x", Invalid}, TokenCase{"%", Invalid},
+                      TokenCase{"&", Invalid}, TokenCase{"-$", Invalid}, TokenCase{"+0x", Invalid},
+                      TokenCase{"&8", Invalid}, TokenCase{"%2", Invalid}, TokenCase{"12a", Invalid},
+                      TokenCase{"3dice", Invalid}, TokenCase{"1.5", Invalid},
+                      TokenCase{"1e3", Invalid}, TokenCase{"1,000", Invalid},
+                      TokenCase{"--1", Invalid}, TokenCase{"+-1", Invalid},
+                      TokenCase{"1-", Invalid}, TokenCase{"$-1", Invalid},
+                      TokenCase{"$$1", Invalid}, TokenCase{"0x0x1", Invalid},
+                      TokenCase{"00x1", Invalid}, TokenCase{"$G", Invalid},
+                      TokenCase{"\xB3", Invalid}, TokenCase{"1\xB3", Invalid}));
+
+// --- Reading from a channel ------------------------------------------------
+
+class ReadFromChannel : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    InOutRes = 0;
+    if (open_) close(channel_.Handle);
+  }
+  TextRec& Channel(const std::string& bytes) {
+    channel_ = InputChannelWith(bytes);
+    open_ = true;
+    return channel_;
+  }
+
+ private:
+  TextRec channel_;
+  bool open_ = false;
+};
+
+// A refill takes at most 256 bytes: this padding leaves room for exactly one
+// more byte in the first refill.
+const std::string kPad255(255, ' ');
+
+struct ReadCase {
+  const char* name;
+  std::string input;
+  int64_t value;
+  uint16_t result;     // the pending I/O result afterwards
+  std::string unread;  // what read an integer leaves
+};
+
+class ReadIntegerCase : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadIntegerCase, ReadsOneToken) {
+  const ReadCase& c = GetParam();
+  TextRec t = InputChannelWith(c.input);
+  EXPECT_EQ(ReadInteger(t), c.value);
+  EXPECT_EQ(InOutRes, c.result);
+  InOutRes = 0;
+  EXPECT_EQ(Unread(t), c.unread);
+  close(t.Handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainDevice, ReadIntegerCase,
+    ::testing::Values(ReadCase{"Digit", "3\r\n", 3, 0, "\r\n"},
+                      ReadCase{"LeadingBlanksSkipped", "   3\r\n", 3, 0, "\r\n"},
+                      ReadCase{"BlankLinesPassedOver", "\r\n  \t \r\n7\r\n", 7, 0, "\r\n"},
+                      ReadCase{"TokenEndsAtBlank", "12 34\r\n", 12, 0, " 34\r\n"},
+                      ReadCase{"WordAfterBlank", "3 dice\r\n", 3, 0, " dice\r\n"},
+                      ReadCase{"TabEndsToken", "5\tx", 5, 0, "\tx"},
+                      ReadCase{"DelIsNotBlank", "\x01\x7f", 0, InvalidNumberResult, ""},
+                      ReadCase{"NoLineEnd", "42", 42, 0, ""},
+                      ReadCase{"Malformed", "3dice\r\n", 0, InvalidNumberResult, "\r\n"},
+                      ReadCase{"MalformedSignOnly", "- 3\r\n", 0, InvalidNumberResult, " 3\r\n"},
+                      ReadCase{"OutOfRange", "9223372036854775808\r\n", 0, InvalidNumberResult,
+                               "\r\n"},
+                      ReadCase{"EmptyInput", "", 0, 0, ""},
+                      ReadCase{"OnlyBlanks", " \r\n \r\n", 0, 0, ""},
+                      ReadCase{"CtrlZFirst",
+                               "\x1a"
+                               "5\r\n",
+                               0, 0,
+                               "\x1a"
+                               "5\r\n"},
+                      ReadCase{"CtrlZAfterBlanks",
+                               "  \x1a"
+                               "5",
+                               0, 0,
+                               "\x1a"
+                               "5"},
+                      ReadCase{"CtrlZEndsToken",
+                               "12\x1a"
+                               "3",
+                               12, 0,
+                               "\x1a"
+                               "3"},
+                      // Blanks fill the first refill; the token starts in the second.
+                      ReadCase{"BlanksAcrossRefill", kPad255 + " 9\r\n", 9, 0, "\r\n"},
+                      // The token starts in one refill and goes on in the next.
+                      ReadCase{"TokenAcrossRefill", kPad255 + "12\r\n", 12, 0, "\r\n"},
+                      // 300 digits: the token stops at 255 characters and is out of range.
+                      ReadCase{"TokenCutAt255", std::string(300, '1'), 0, InvalidNumberResult,
+                               std::string(45, '1')},
+                      ReadCase{"LongZerosCutAt255", std::string(255, '0') + "7", 0, 0, "7"}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST_F(ReadFromChannel, ReadIntegerDoesNothingWhileAResultIsPending) {
+  TextRec& t = Channel("5\r\n");
+  InOutRes = 101;
+  EXPECT_EQ(ReadInteger(t), 0);
+  EXPECT_EQ(InOutRes, 101);
+  InOutRes = 0;
+  EXPECT_EQ(Unread(t), "5\r\n");
+}
+
+TEST_F(ReadFromChannel, ReadsRefuseChannelsNotOpenForInput) {
+  TextRec t;
+  t.Mode = FileMode::Output;
+  EXPECT_EQ(ReadInteger(t), 0);
+  EXPECT_EQ(InOutRes, 104);
+  InOutRes = 0;
+  EXPECT_EQ(ReadChar(t), 0);
+  EXPECT_EQ(InOutRes, 104);
+}
+
+TEST_F(ReadFromChannel, EachPromptConsumesItsOwnLine) {
+  TextRec& t = Channel("\r\n3 dice\r\ny es\r\n\r\n$1F\r\n");
+  EXPECT_EQ(ReadInteger(t), 3);
+  EndLine(t);
+  EXPECT_EQ(ReadChar(t), 'y');
+  EndLine(t);
+  EXPECT_EQ(ReadChar(t), 13);  // an empty line
+  EndLine(t);
+  EXPECT_EQ(ReadInteger(t), 31);
+  EndLine(t);
+  EXPECT_EQ(ReadInteger(t), 0);  // end of input: no error
+  EXPECT_EQ(ReadChar(t), 26);
+  EXPECT_EQ(InOutRes, 0);
+}
+
+TEST_F(ReadFromChannel, ReadCharSkipsNothing) {
+  TextRec& t = Channel(" y\x1a\x1a");
+  EXPECT_EQ(ReadChar(t), ' ');
+  EXPECT_EQ(ReadChar(t), 'y');
+  EXPECT_EQ(ReadChar(t), 26);  // a Ctrl-Z byte is returned and consumed
+  EXPECT_EQ(Unread(t), "\x1a");
+}
+
+TEST_F(ReadFromChannel, ReadCharAtEndOfInputConsumesNothing) {
+  TextRec& t = Channel("");
+  EXPECT_EQ(ReadChar(t), 26);
+  EXPECT_EQ(ReadChar(t), 26);
+  EXPECT_EQ(InOutRes, 0);
+}
+
+TEST_F(ReadFromChannel, ReadCharDoesNothingWhileAResultIsPending) {
+  TextRec& t = Channel("y");
+  InOutRes = 5;
+  EXPECT_EQ(ReadChar(t), 0);
+  EXPECT_EQ(InOutRes, 5);
+  InOutRes = 0;
+  EXPECT_EQ(Unread(t), "y");
+}
+
+}  // namespace
+}  // namespace rtl
