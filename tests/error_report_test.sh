@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Run-time error reports of a program that fails a few routines deep: the
+# channel, the addresses, the back-trace lines that name the program's own
+# source lines, their limits, and plain lines without debug information.
+#   error_report_test.sh NESTED_FAILURE_FIXTURE FIXTURE_SOURCE
+set -u
+fixture=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The number of the source line that carries the marker "line: NAME".
+line_of() {
+  grep -n "// line: $1\$" "$source" | cut -d: -f1
+}
+
+failing_check=$(line_of "failing check")
+read_call=$(line_of "read call")
+division=$(line_of "division")
+divide_call=$(line_of "divide call")
+fail_call=$(line_of "fail call")
+recursion=$(line_of "recursion")
+main_call=$(line_of "main call")
+
+# run NAME EXPECTED_STATUS ARGS...: the report's channel into $work/report
+# (every line must end with CR LF; the CRs are taken off), the other channel
+# into $work/other.
+run() {
+  local name=$1 expected=$2 program=$3
+  shift 3
+  local report_fd=2
+  [ "$1" = 32bit ] && report_fd=1
+  if [ $report_fd -eq 2 ]; then
+    "$program" "$@" </dev/null >"$work/other" 2>"$work/raw"
+  else
+    "$program" "$@" </dev/null >"$work/raw" 2>"$work/other"
+  fi
+  local status=$?
+  [ $status -eq "$expected" ] || fail "$name: status $status, expected $expected"
+  [ -s "$work/other" ] && fail "$name: output on the other channel: $(head -3 "$work/other")"
+  grep -qv $'\r$' "$work/raw" && fail "$name: a line not ended by CR LF"
+  tr -d '\r' <"$work/raw" >"$work/report"
+}
+
+# check_report NAME HEADER_REGEX EXPECTED_LINES_FILE DIGITS: the header line,
+# the back-trace lines of the program's own code exactly (addresses written
+# as ADDR), then only plain lines of code outside the program, and an empty
+# last line. The first back-trace line is the address of the header.
+check_report() {
+  local name=$1 header=$2 expected=$3 digits=$4
+  local address="[0-9A-F]{$digits}"
+  head -1 "$work/report" | grep -Eq "^$header at \\\$$address\$" ||
+    fail "$name: header: $(head -1 "$work/report")"
+  local error_address
+  error_address=$(head -1 "$work/report" | sed -E 's/.* at \$//')
+  sed -n 2p "$work/report" | grep -q "^  \\\$$error_address\\b" ||
+    fail "$name: first back-trace line is not at $error_address: $(sed -n 2p "$work/report")"
+
+  local own_lines
+  own_lines=$(wc -l <"$expected")
+  : >"$work/own"
+  [ "$own_lines" -gt 0 ] &&
+    sed -n "2,$((own_lines + 1))p" "$work/report" | sed -E "s/\\\$$address/\$ADDR/" >"$work/own"
+  diff -u "$expected" "$work/own" >"$work/diff" || fail "$name: back-trace lines differ:
+$(cat "$work/diff")"
+
+  local outside
+  outside=$(sed -n "$((own_lines + 2)),\$p" "$work/report" | sed '$d')
+  [ -z "$outside" ] || ! grep -Ev "^  \\\$$address\$" <<<"$outside" >/dev/null ||
+    fail "$name: unexpected lines after the program's own: $outside"
+  [ -z "$(tail -1 "$work/report")" ] || fail "$name: last line not empty: $(tail -1 "$work/report")"
+  grep -q '/work\|^  .* of /' "$work/report" && fail "$name: a file name with the build's folders"
+}
+
+file=tests/fixtures/nested_failure.cpp
+
+# The dice game's profile: standard error, 16 digits, file names as the line
+# table records them and no routine names.
+run "dicebox read" 104 "$fixture" dicebox read
+cat >"$work/expected" <<EOF
+  \$ADDR line $failing_check of $file
+  \$ADDR line $read_call of $file
+  \$ADDR line $fail_call of $file
+  \$ADDR line $main_call of $file
+EOF
+check_report "dicebox read" "Runtime error 104" "$work/expected" 16
+
+# A processor fault is reported at the faulting instruction itself.
+run "dicebox divide" 200 "$fixture" dicebox divide
+cat >"$work/expected" <<EOF
+  \$ADDR line $division of $file
+  \$ADDR line $divide_call of $file
+  \$ADDR line $fail_call of $file
+  \$ADDR line $main_call of $file
+EOF
+check_report "dicebox divide" "Runtime error 200" "$work/expected" 16
+
+# The 32-bit profile: standard output, at least 8 digits, routine names and
+# bare file names.
+run "32bit read" 104 "$fixture" 32bit read 1
+cat >"$work/expected" <<EOF
+  \$ADDR  ReadFromOutput,  line $failing_check of nested_failure.cpp
+  \$ADDR  Fail,  line $read_call of nested_failure.cpp
+  \$ADDR  Descend,  line $fail_call of nested_failure.cpp
+  \$ADDR  Descend,  line $recursion of nested_failure.cpp
+  \$ADDR  main,  line $main_call of nested_failure.cpp
+EOF
+check_report "32bit read" "Runtime error 104" "$work/expected" "8,"
+
+run "32bit divide" 200 "$fixture" 32bit divide
+cat >"$work/expected" <<EOF
+  \$ADDR  DivideByZero,  line $division of nested_failure.cpp
+  \$ADDR  Fail,  line $divide_call of nested_failure.cpp
+  \$ADDR  Descend,  line $fail_call of nested_failure.cpp
+  \$ADDR  main,  line $main_call of nested_failure.cpp
+EOF
+check_report "32bit divide" "Runtime error 200" "$work/expected" "8,"
+
+# Limits of the walk: in the dice game's profile a standard handle counts as
+# a character device, so 9 callers; on a pipe at most 257.
+caller_lines() {  # the back-trace lines after the one of the error address
+  echo $(($(wc -l <"$work/report") - 3))
+}
+run "dicebox deep" 104 "$fixture" dicebox read 40
+[ "$(caller_lines)" -eq 9 ] || fail "dicebox deep: $(caller_lines) caller lines, expected 9"
+run "32bit deep" 104 "$fixture" 32bit read 300
+[ "$(caller_lines)" -eq 257 ] || fail "32bit deep: $(caller_lines) caller lines, expected 257"
+run "32bit 40 levels" 104 "$fixture" 32bit read 40
+[ "$(grep -c '  Descend,  line' "$work/report")" -eq 41 ] ||
+  fail "32bit 40 levels: not every level of the recursion in the back-trace"
+grep -q '  main,  line' "$work/report" || fail "32bit 40 levels: main missing"
+
+# Without debug information every back-trace line is the address alone.
+objcopy --strip-debug "$fixture" "$work/stripped"
+for profile in "dicebox 16" "32bit 8,"; do
+  set -- $profile
+  run "$1 stripped" 104 "$work/stripped" "$1" read
+  : >"$work/none"
+  check_report "$1 stripped" "Runtime error 104" "$work/none" "$2"
+  [ "$(grep -c '^  \$' "$work/report")" -ge 5 ] || fail "$1 stripped: back-trace lines missing"
+done
+
+[ $failures -eq 0 ] && echo "error report back-traces: all passed"
+exit $((failures > 0))
