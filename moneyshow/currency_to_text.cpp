@@ -1,0 +1,204 @@
+#include "currency_to_text.h"
+
+#include <string_view>
+
+namespace rtl {
+
+namespace {
+
+constexpr int32_t kMaxFixedDecimals = 18;
+constexpr int32_t kGeneralDigits = 15;
+constexpr int kStoredDecimals = 4;
+constexpr int kMaxStoredDigits = 19;  // 9223372036854775808, the most negative value's magnitude
+
+// A rendering split into its pieces, so each text can place its own
+// separators: sign, integer digits (at least one), decimal digits.
+struct DecimalParts {
+  bool Negative = false;
+  std::string Integer;
+  std::string Fraction;
+};
+
+bool AllZeros(std::string_view digits) {
+  return digits.find_first_not_of('0') == digits.npos;
+}
+
+DecimalParts RenderDecimal(Currency value, int32_t decimals) {
+  DecimalParts parts;
+  parts.Negative = value.Stored < 0;
+  // Unsigned negation: the most negative value's magnitude fits.
+  uint64_t magnitude = parts.Negative ? 0 - static_cast<uint64_t>(value.Stored)
+                                      : static_cast<uint64_t>(value.Stored);
+
+  char digits[kMaxStoredDigits + 1];
+  int count = 0;
+  do {
+    digits[kMaxStoredDigits - ++count] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (count < kStoredDecimals + 1) digits[kMaxStoredDigits - ++count] = '0';
+  const char* first = digits + kMaxStoredDigits - count;
+  const int integerCount = count - kStoredDecimals;
+
+  if (decimals >= kStoredDecimals) {
+    parts.Integer.assign(first, integerCount);
+    parts.Fraction.reserve(decimals);
+    parts.Fraction.assign(first + integerCount, kStoredDecimals);
+    parts.Fraction.append(decimals - kStoredDecimals, '0');
+    return parts;
+  }
+
+  // Drop the last 4 - decimals digits one at a time, each removal rounding
+  // half up: of 4 then 5, the 5 carries into the 4, which then carries too.
+  const int kept = count - (kStoredDecimals - decimals);
+  int carry = 0;
+  for (int i = count - 1; i >= kept; --i) carry = first[i] - '0' + carry >= 5 ? 1 : 0;
+  std::string keptDigits(first, kept);
+  for (int i = kept - 1; i >= 0 && carry != 0; --i) {
+    if (keptDigits[i] == '9') {
+      keptDigits[i] = '0';
+    } else {
+      ++keptDigits[i];
+      carry = 0;
+    }
+  }
+  if (carry != 0) keptDigits.insert(keptDigits.begin(), '1');
+  const size_t integerDigits = keptDigits.size() - decimals;
+  parts.Integer = keptDigits.substr(0, integerDigits);
+  parts.Fraction = keptDigits.substr(integerDigits);
+  return parts;
+}
+
+// The number of integer digits of the unrounded value; 1 below one.
+int IntegerDigitCount(Currency value) {
+  uint64_t magnitude = value.Stored < 0 ? 0 - static_cast<uint64_t>(value.Stored)
+                                        : static_cast<uint64_t>(value.Stored);
+  uint64_t integer = magnitude / CurrencyScale;
+  int n = 1;
+  while (integer >= 10) {
+    integer /= 10;
+    ++n;
+  }
+  return n;
+}
+
+std::string JoinPlain(const DecimalParts& parts, char decimalSeparator) {
+  std::string text;
+  text.reserve(parts.Integer.size() + parts.Fraction.size() + 2);
+  if (parts.Negative) text += '-';
+  text += parts.Integer;
+  if (!parts.Fraction.empty()) {
+    text += decimalSeparator;
+    text += parts.Fraction;
+  }
+  return text;
+}
+
+std::string GeneralText(Currency value, int32_t precision, const TFormatSettings& settings) {
+  if (precision < 1 || precision > kGeneralDigits) precision = kGeneralDigits;
+  int32_t decimals = precision - IntegerDigitCount(value);
+  DecimalParts parts = RenderDecimal(value, decimals < 0 ? 0 : decimals);
+  parts.Fraction.erase(parts.Fraction.find_last_not_of('0') + 1);
+  return JoinPlain(parts, settings.DecimalSeparator);
+}
+
+std::string FixedText(DecimalParts parts, const TFormatSettings& settings) {
+  if (AllZeros(parts.Integer) && AllZeros(parts.Fraction)) parts.Negative = false;
+  return JoinPlain(parts, settings.DecimalSeparator);
+}
+
+// Pieces of a money layout: C the currency symbol, N the number text, and
+// the signs, brackets and spaces as they stand.
+constexpr std::string_view kPositiveLayouts[] = {"CN", "NC", "C N", "N C"};
+constexpr std::string_view kNegativeLayouts[] = {
+    "(CN)", "-CN",  "C-N",  "CN-",  "(NC)", "-NC",  "N-C",   "NC-",
+    "-N C", "-C N", "N C-", "C N-", "C -N", "N- C", "(C N)", "(N C)",
+};
+
+std::string MoneyText(DecimalParts parts, const TFormatSettings& settings) {
+  std::string number;
+  const size_t integerCount = parts.Integer.size();
+  number.reserve(integerCount + integerCount / 3 + parts.Fraction.size() + 1);
+  for (size_t i = 0; i < integerCount; ++i) {
+    if (i > 0 && (integerCount - i) % 3 == 0 && settings.ThousandSeparator != '\0') {
+      number += settings.ThousandSeparator;
+    }
+    number += parts.Integer[i];
+  }
+  if (!parts.Fraction.empty()) {
+    number += settings.DecimalSeparator;
+    number += parts.Fraction;
+  }
+
+  // A negative amount that shows as zero is shown as a positive zero; with
+  // no decimals too, so no "-0" or "($0)" ever appears.
+  if (AllZeros(parts.Integer) && AllZeros(parts.Fraction)) parts.Negative = false;
+
+  std::string_view layout;
+  if (parts.Negative) {
+    if (settings.NegCurrFormat >= std::size(kNegativeLayouts)) return number;
+    layout = kNegativeLayouts[settings.NegCurrFormat];
+  } else {
+    if (settings.CurrencyFormat >= std::size(kPositiveLayouts)) return number;
+    layout = kPositiveLayouts[settings.CurrencyFormat];
+  }
+  std::string text;
+  text.reserve(number.size() + settings.CurrencyString.size() + layout.size());
+  for (char piece : layout) {
+    if (piece == 'C') {
+      text += settings.CurrencyString;
+    } else if (piece == 'N') {
+      text += number;
+    } else {
+      text += piece;
+    }
+  }
+  return text;
+}
+
+int32_t MoneyDecimals(int32_t digits, const TFormatSettings& settings) {
+  if (digits < 0) return settings.CurrencyDecimals;
+  return digits > kMaxFixedDecimals ? kMaxFixedDecimals : digits;
+}
+
+int32_t FixedDecimals(int32_t digits) {
+  if (digits < 0) return 2;
+  return digits > kMaxFixedDecimals ? kMaxFixedDecimals : digits;
+}
+
+}  // namespace
+
+std::string CurrencyToDecimal(Currency value, int32_t decimals) {
+  return JoinPlain(RenderDecimal(value, decimals < 0 ? 0 : decimals), '.');
+}
+
+std::string FloatToStrFIntl(const void* value, FloatFormatKind kind, int32_t precision,
+                            int32_t digits, FloatValueType type, const TFormatSettings& settings) {
+  const Currency& c = *static_cast<const Currency*>(value);
+  (void)type;
+  switch (kind) {
+    case FloatFormatKind::General:
+      return GeneralText(c, precision, settings);
+    case FloatFormatKind::Fixed:
+      return FixedText(RenderDecimal(c, FixedDecimals(digits)), settings);
+    case FloatFormatKind::Money:
+      return MoneyText(RenderDecimal(c, MoneyDecimals(digits, settings)), settings);
+  }
+  return {};
+}
+
+std::string FloatToStr(Currency value, const TFormatSettings& settings) {
+  return FloatToStrFIntl(&value, FloatFormatKind::General, kGeneralDigits, 0,
+                         FloatValueType::Currency, settings);
+}
+
+std::string FloatToStr(Currency value) {
+  return FloatToStr(value, DefaultFormatSettings);
+}
+
+std::string FloatToStrF(Currency value, FloatFormatKind kind, int32_t precision, int32_t digits,
+                        const TFormatSettings& settings) {
+  return FloatToStrFIntl(&value, kind, precision, digits, FloatValueType::Currency, settings);
+}
+
+}  // namespace rtl

@@ -1,0 +1,49 @@
+// moneyshow: shows one Currency value as plain number text and as money text
+// under the user's regional settings, on one line, the two joined by a lone
+// carriage return; then waits for Enter.
+#include <string>
+
+#include "currency.h"
+#include "currency_to_text.h"
+#include "format.h"
+#include "international.h"
+#include "profile.h"
+#include "run_error.h"
+#include "text_io.h"
+
+using namespace rtl;
+
+namespace {
+
+constexpr ProgramProfile kMoneyShowProfile = {
+    .ExceptionForm = true,
+    .ReportTo = ReportChannel::StdOut,
+    .AddressDigits = 8,
+    .CharDevice = CharDeviceRule::FileType,
+    .FilenameTooLongResult = 206,
+    .BackTrace = BackTraceStyle::RoutineAndFile,
+    .StopAtStackTop = false,
+    .StartStep = InitInternational,
+};
+
+}  // namespace
+
+Currency C;
+std::string S;
+
+int main() {
+  StartUp(kMoneyShowProfile);
+
+  C = 12.345_cur;
+  S = "";
+  S += "Value " + FloatToStr(C);
+  S += std::string(1, '\r');
+  S += Format("Formatted as money = %m", {Arg(C)});
+  WriteText(Output, S);
+  IOCheck();
+  FinishLine(Output);
+  IOCheck();
+  EndLine(Input);
+  IOCheck();
+  NormalEnd();
+}

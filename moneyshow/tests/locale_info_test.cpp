@@ -1,0 +1,197 @@
+// The locale answers of the user's POSIX locale, against locales built for
+// the tests (LOCPATH points at them).
+#include "platform/locale_info.h"
+
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <monetary.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "currency_to_text.h"
+#include "international.h"
+
+namespace rtl {
+namespace {
+
+std::optional<std::string> Query(LocaleSource& source, LCTYPE type, int size = 256) {
+  char buffer[256];
+  int result = source.GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buffer, size);
+  if (result < 1) return std::nullopt;
+  return std::string(buffer, result - 1);
+}
+
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+  for (size_t at = s.find(from); at != s.npos; at = s.find(from, at + to.size())) {
+    s.replace(at, from.size(), to);
+  }
+  return s;
+}
+
+// The locale's own money text, with the stand-ins the answers use.
+std::string StrfmonText(const char* name, double amount) {
+  locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+  EXPECT_NE(locale, nullptr) << name;
+  if (locale == nullptr) return "";
+  char text[128];
+  ssize_t n = strfmon_l(text, sizeof text, locale, "%n", amount);
+  freelocale(locale);
+  std::string s(text, n < 0 ? 0 : n);
+  s = ReplaceAll(s, "\u202F", " ");
+  s = ReplaceAll(s, "\u00A0", " ");
+  return ReplaceAll(s, "\u2019", "'");
+}
+
+std::string WithoutSpaces(std::string s) {
+  return ReplaceAll(std::move(s), " ", "");
+}
+
+TEST(LocaleInfo, LayoutCodesAgreeWithTheLocalesOwnMoneyText) {
+  struct Case {
+    const char* Locale;
+    int CurrencyFormat;
+    int NegCurrFormat;
+    // Whether some layout code has the locale's spaces exactly where the
+    // locale puts them; else only the pieces and their order agree.
+    bool SpacesToo;
+  } cases[] = {
+      {"en_US.UTF-8", 0, 1, true},   {"de_DE.UTF-8", 3, 8, true}, {"sv_SE.UTF-8", 3, 8, true},
+      {"fr_FR.UTF-8", 3, 8, true},   {"ja_JP.UTF-8", 0, 2, true}, {"nl_NL.UTF-8", 2, 12, true},
+      {"de_CH.UTF-8", 2, 12, false}, {"pt_BR.UTF-8", 2, 9, true}, {"da_DK.UTF-8", 2, 12, true},
+      {"uk_UA.UTF-8", 1, 8, true},
+  };
+  const Currency amount = 1234.56_cur;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Locale);
+    auto locale = OpenPosixLocale(c.Locale);
+    TFormatSettings s = InitialFormatSettings();
+    GetLocaleFormatSettings(*locale, LOCALE_USER_DEFAULT, s);
+    EXPECT_EQ(s.CurrencyFormat, c.CurrencyFormat);
+    EXPECT_EQ(s.NegCurrFormat, c.NegCurrFormat);
+
+    const std::string positive = FloatToStrF(amount, FloatFormatKind::Money, 9999, -1, s);
+    const std::string negative = FloatToStrF(-amount, FloatFormatKind::Money, 9999, -1, s);
+    EXPECT_EQ(positive, StrfmonText(c.Locale, 1234.56));
+    if (c.SpacesToo) {
+      EXPECT_EQ(negative, StrfmonText(c.Locale, -1234.56));
+    } else {
+      EXPECT_EQ(WithoutSpaces(negative), WithoutSpaces(StrfmonText(c.Locale, -1234.56)));
+    }
+  }
+}
+
+TEST(LocaleInfo, LayoutCodesForConventionsNoLocaleHereUses) {
+  struct Case {
+    int CsPrecedes, SepBySpace, SignPosn;
+    int Positive, Negative;
+  } cases[] = {
+      {1, 0, 0, 0, 0},          {1, 1, 0, 2, 14},         {0, 0, 0, 1, 4},   {0, 1, 0, 3, 15},
+      {1, 0, 2, 0, 3},          {1, 1, 2, 2, 11},         {0, 0, 2, 1, 7},   {0, 1, 2, 3, 10},
+      {0, 0, 3, 1, 6},          {0, 2, 3, 3, 13},         {0, 1, 3, 3, 13},  {1, 0, 4, 0, 2},
+      {1, 2, 1, 0, 9},          {0, 2, 2, 1, 10},         {1, 1, 3, 2, 9},   {0, 0, 4, 1, 7},
+      {CHAR_MAX, 0, 1, -1, -1}, {1, CHAR_MAX, 1, -1, -1}, {1, 3, 1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.CsPrecedes << c.SepBySpace << c.SignPosn);
+    EXPECT_EQ(PositiveCurrencyLayout(c.CsPrecedes, c.SepBySpace, c.SignPosn), c.Positive);
+    EXPECT_EQ(NegativeCurrencyLayout(c.CsPrecedes, c.SepBySpace, c.SignPosn), c.Negative);
+  }
+  EXPECT_EQ(NegativeCurrencyLayout(1, 0, CHAR_MAX), -1);
+  EXPECT_EQ(PositiveCurrencyLayout(1, 1, CHAR_MAX), 2);
+}
+
+TEST(LocaleInfo, AnswersAreSingleByteText) {
+  auto sv = OpenPosixLocale("sv_SE.UTF-8");
+  EXPECT_EQ(Query(*sv, LOCALE_STHOUSAND, 4), " ");  // U+202F
+  EXPECT_EQ(Query(*sv, LOCALE_SCURRENCY), "kr");
+  auto ch = OpenPosixLocale("de_CH.UTF-8");
+  EXPECT_EQ(Query(*ch, LOCALE_STHOUSAND, 4), "'");  // U+2019
+  // Strings pass on as the locale's bytes.
+  auto de = OpenPosixLocale("de_DE.UTF-8");
+  EXPECT_EQ(Query(*de, LOCALE_SCURRENCY), "\u20AC");
+  EXPECT_EQ(Query(*de, LOCALE_SMONTHNAME1 + 2), "M\u00E4rz");
+  // A separator that is one character in several bytes, with no stand-in,
+  // is no answer: its fallback applies rather than half a character.
+  auto arabic = OpenPosixLocale("xx_SEP.UTF-8");
+  EXPECT_EQ(Query(*arabic, LOCALE_SDECIMAL), std::nullopt);
+  EXPECT_EQ(Query(*arabic, LOCALE_STHOUSAND), std::nullopt);
+  TFormatSettings s = InitialFormatSettings();
+  GetLocaleFormatSettings(*arabic, LOCALE_USER_DEFAULT, s);
+  EXPECT_EQ(FloatToStrF(1234.56_cur, FloatFormatKind::Money, 9999, -1, s), "$1,234.56");
+}
+
+TEST(LocaleInfo, NamesAndTheDaysOfTheWeek) {
+  auto de = OpenPosixLocale("de_DE.UTF-8");
+  EXPECT_EQ(Query(*de, LOCALE_SDAYNAME7), "Sonntag");
+  EXPECT_EQ(Query(*de, LOCALE_SDAYNAME1), "Montag");
+  EXPECT_EQ(Query(*de, LOCALE_SABBREVDAYNAME1 + 5), "Sa");
+  EXPECT_EQ(Query(*de, LOCALE_SABBREVMONTHNAME1 + 11), "Dez");
+  TFormatSettings s = InitialFormatSettings();
+  GetLocaleFormatSettings(*de, LOCALE_USER_DEFAULT, s);
+  EXPECT_EQ(s.LongDayNames[0], "Sonntag");
+  EXPECT_EQ(s.LongDayNames[6], "Samstag");
+  EXPECT_EQ(s.ShortDayNames[1], "Mo");
+  EXPECT_EQ(s.LongMonthNames[0], "Januar");
+  // Formats and separators with no POSIX counterpart take their fallbacks.
+  EXPECT_EQ(s.ShortDateFormat, "m/d/yy");
+  EXPECT_EQ(s.DateSeparator, '/');
+  EXPECT_EQ(s.ListSeparator, ',');
+}
+
+TEST(LocaleInfo, TheCLocaleLeavesMoneyUndefined) {
+  auto c = OpenPosixLocale("C");
+  EXPECT_EQ(Query(*c, LOCALE_ICURRENCY), std::nullopt);
+  EXPECT_EQ(Query(*c, LOCALE_INEGCURR), std::nullopt);
+  EXPECT_EQ(Query(*c, LOCALE_ICURRDIGITS), std::nullopt);
+  EXPECT_EQ(Query(*c, LOCALE_SCURRENCY), "");
+  EXPECT_EQ(Query(*c, LOCALE_SDECIMAL), ".");
+  EXPECT_EQ(Query(*c, LOCALE_STHOUSAND), "");
+  EXPECT_EQ(Query(*c, LOCALE_S1159), "AM");
+  EXPECT_EQ(Query(*c, LOCALE_SDATE), std::nullopt);
+}
+
+TEST(LocaleInfo, TheQuerysBufferRules) {
+  auto de = OpenPosixLocale("de_DE.UTF-8");
+  char buffer[8] = "xxxxxxx";
+  EXPECT_EQ(de->GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDAYNAME7, buffer, 0), 8);
+  EXPECT_EQ(de->GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDAYNAME7, buffer, 7), 0);
+  EXPECT_EQ(de->GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDAYNAME7, buffer, 8), 8);
+  EXPECT_STREQ(buffer, "Sonntag");
+  EXPECT_EQ(de->GetLocaleInfoA(0x0409, LOCALE_SDAYNAME7, buffer, 8), 0);
+  EXPECT_EQ(de->GetUserDefaultLCID(), LOCALE_USER_DEFAULT);
+}
+
+// Each category as the environment selects it; a locale that is not
+// installed answers as C.
+TEST(LocaleInfo, TheEnvironmentSelectsEachCategory) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string savedAll = saved ? saved : "";
+  unsetenv("LC_ALL");
+  setenv("LC_MONETARY", "de_DE.UTF-8", 1);
+  setenv("LC_NUMERIC", "en_US.UTF-8", 1);
+  setenv("LC_TIME", "no_SUCH.UTF-8", 1);
+  auto mixed = OpenPosixLocale("");
+  EXPECT_EQ(Query(*mixed, LOCALE_SCURRENCY), "\u20AC");
+  EXPECT_EQ(Query(*mixed, LOCALE_INEGCURR), "8");
+  EXPECT_EQ(Query(*mixed, LOCALE_SDECIMAL), ".");
+  EXPECT_EQ(Query(*mixed, LOCALE_SDAYNAME7), "Sunday");
+
+  setenv("LC_ALL", "sv_SE.UTF-8", 1);
+  auto all = OpenPosixLocale("");
+  EXPECT_EQ(Query(*all, LOCALE_SDECIMAL), ",");
+  EXPECT_EQ(Query(*all, LOCALE_SCURRENCY), "kr");
+
+  unsetenv("LC_MONETARY");
+  unsetenv("LC_NUMERIC");
+  unsetenv("LC_TIME");
+  if (saved) {
+    setenv("LC_ALL", savedAll.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
+}
+
+}  // namespace
+}  // namespace rtl

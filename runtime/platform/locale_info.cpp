@@ -1,0 +1,306 @@
+#include "platform/locale_info.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+namespace {
+
+// Money layouts as their pieces: C the currency symbol, N the number, "-"
+// the sign, brackets and spaces as they stand. The same tables the money
+// text is placed by.
+constexpr std::string_view kPositiveLayouts[] = {"CN", "NC", "C N", "N C"};
+constexpr std::string_view kNegativeLayouts[] = {
+    "(CN)", "-CN",  "C-N",  "CN-",  "(NC)", "-NC",  "N-C",   "NC-",
+    "-N C", "-C N", "N C-", "C N-", "C -N", "N- C", "(C N)", "(N C)",
+};
+
+bool Defined(int convention, int highest) {
+  return convention >= 0 && convention <= highest;
+}
+
+void InsertSpaceBetween(std::string& pieces, char a, char b) {
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+    if ((pieces[i] == a && pieces[i + 1] == b) || (pieces[i] == b && pieces[i + 1] == a)) {
+      pieces.insert(i + 1, 1, ' ');
+      return;
+    }
+  }
+}
+
+// The pieces in the order POSIX lays them out (S is the sign): where the
+// sign goes by sign_posn, where the space goes by sep_by_space.
+std::string PosixMoneyPieces(int csPrecedes, int sepBySpace, int signPosn) {
+  std::string pieces = csPrecedes ? "CN" : "NC";
+  const size_t symbol = pieces.find('C');
+  switch (signPosn) {
+    case 0:
+      pieces = "(" + pieces + ")";
+      break;
+    case 1:
+      pieces.insert(0, 1, 'S');
+      break;
+    case 2:
+      pieces += 'S';
+      break;
+    case 3:
+      pieces.insert(symbol, 1, 'S');
+      break;
+    case 4:
+      pieces.insert(symbol + 1, 1, 'S');
+      break;
+  }
+  if (sepBySpace == 0) return pieces;
+  if (signPosn == 0) {
+    InsertSpaceBetween(pieces, 'C', 'N');
+    return pieces;
+  }
+  const bool signBesideSymbol =
+      pieces.find("SC") != pieces.npos || pieces.find("CS") != pieces.npos;
+  if (sepBySpace == 1) {
+    // The space parts the number from the symbol, or from the symbol and
+    // sign together; the number then stands at one end.
+    if (signBesideSymbol) {
+      const size_t number = pieces.find('N');
+      pieces.insert(number == 0 ? 1 : number, 1, ' ');
+    } else {
+      InsertSpaceBetween(pieces, 'C', 'N');
+    }
+  } else {
+    // The space parts the sign from the symbol, or from the number.
+    InsertSpaceBetween(pieces, 'S', signBesideSymbol ? 'C' : 'N');
+  }
+  return pieces;
+}
+
+template <size_t N>
+int MatchLayout(const std::string_view (&layouts)[N], const std::string& pieces) {
+  for (size_t code = 0; code < N; ++code) {
+    if (layouts[code] == pieces) return static_cast<int>(code);
+  }
+  // No layout has the space just there: take the one with the same pieces in
+  // the same order, with a space if the locale has one.
+  auto withoutSpaces = [](std::string_view s) {
+    std::string t;
+    for (char c : s) {
+      if (c != ' ') t += c;
+    }
+    return t;
+  };
+  const std::string order = withoutSpaces(pieces);
+  const bool spaced = pieces.find(' ') != pieces.npos;
+  int sameOrder = -1;
+  for (size_t code = 0; code < N; ++code) {
+    if (withoutSpaces(layouts[code]) != order) continue;
+    if ((layouts[code].find(' ') != std::string_view::npos) == spaced)
+      return static_cast<int>(code);
+    if (sameOrder < 0) sameOrder = static_cast<int>(code);
+  }
+  return sameOrder;
+}
+
+}  // namespace
+
+int PositiveCurrencyLayout(int csPrecedes, int sepBySpace, int signPosn) {
+  if (!Defined(csPrecedes, 1) || !Defined(sepBySpace, 2)) return -1;
+  if (!Defined(signPosn, 4)) signPosn = 1;
+  // The positive layouts show no sign: take it out with the spaces that only
+  // it needed.
+  std::string pieces;
+  for (char c : PosixMoneyPieces(csPrecedes, sepBySpace, signPosn)) {
+    if (c == 'S' || c == '(' || c == ')') continue;
+    if (c == ' ' && (pieces.empty() || pieces.back() == ' ')) continue;
+    pieces += c;
+  }
+  if (!pieces.empty() && pieces.back() == ' ') pieces.pop_back();
+  return MatchLayout(kPositiveLayouts, pieces);
+}
+
+int NegativeCurrencyLayout(int csPrecedes, int sepBySpace, int signPosn) {
+  if (!Defined(csPrecedes, 1) || !Defined(sepBySpace, 2) || !Defined(signPosn, 4)) return -1;
+  std::string pieces = PosixMoneyPieces(csPrecedes, sepBySpace, signPosn);
+  for (char& c : pieces) {
+    if (c == 'S') c = '-';
+  }
+  return MatchLayout(kNegativeLayouts, pieces);
+}
+
+namespace {
+
+// What start-up needs of LC_MONETARY and LC_NUMERIC, copied out of the
+// locale's conventions.
+struct Conventions {
+  std::string CurrencySymbol;
+  std::string DecimalPoint;
+  std::string ThousandsSep;
+  int FracDigits;
+  int PCsPrecedes, PSepBySpace, PSignPosn;
+  int NCsPrecedes, NSepBySpace, NSignPosn;
+};
+
+// glibc has no localeconv_l: the conventions are read with the locale made
+// the calling thread's for that moment.
+Conventions ReadConventions(locale_t locale) {
+  locale_t previous = uselocale(locale);
+  const lconv* lc = localeconv();
+  auto number = [](char c) { return c == CHAR_MAX ? -1 : static_cast<int>(c); };
+  Conventions c{
+      .CurrencySymbol = lc->currency_symbol,
+      .DecimalPoint = lc->decimal_point,
+      .ThousandsSep = lc->thousands_sep,
+      .FracDigits = number(lc->frac_digits),
+      .PCsPrecedes = number(lc->p_cs_precedes),
+      .PSepBySpace = number(lc->p_sep_by_space),
+      .PSignPosn = number(lc->p_sign_posn),
+      .NCsPrecedes = number(lc->n_cs_precedes),
+      .NSepBySpace = number(lc->n_sep_by_space),
+      .NSignPosn = number(lc->n_sign_posn),
+  };
+  uselocale(previous);
+  return c;
+}
+
+// The ASCII stand-ins for the few characters locales use as separators that
+// UTF-8 writes in several bytes.
+struct StandIn {
+  std::string_view Utf8;
+  std::string_view Ascii;
+};
+constexpr StandIn kStandIns[] = {
+    {"\xC2\xA0", " "},      // U+00A0 no-break space
+    {"\xE2\x80\xAF", " "},  // U+202F narrow no-break space
+    {"\xE2\x80\x99", "'"},  // U+2019 right single quotation mark
+};
+
+// One character of UTF-8 written in more than one byte.
+bool IsOneMultiByteCharacter(std::string_view s) {
+  if (s.size() < 2 || s.size() > 4) return false;
+  const auto lead = static_cast<unsigned char>(s[0]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length != s.size()) return false;
+  for (size_t i = 1; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+bool IsSeparator(LCTYPE type) {
+  return type == LOCALE_SDECIMAL || type == LOCALE_STHOUSAND || type == LOCALE_SLIST ||
+         type == LOCALE_SDATE || type == LOCALE_STIME;
+}
+
+// Answers are single-byte text: a one-character answer in several bytes
+// becomes its stand-in; a separator without one is no answer, so it never
+// puts half a character into the output.
+std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer) {
+  for (const StandIn& s : kStandIns) {
+    if (answer == s.Utf8) return std::string(s.Ascii);
+  }
+  if (IsSeparator(type) && IsOneMultiByteCharacter(answer)) return std::nullopt;
+  return answer;
+}
+
+std::optional<std::string> Number(int value) {
+  if (value < 0) return std::nullopt;
+  return std::to_string(value);
+}
+
+class PosixLocale final : public LocaleSource {
+ public:
+  explicit PosixLocale(const char* name) {
+    locale_ = newlocale(LC_ALL_MASK, "C", nullptr);
+    for (int mask : {LC_NUMERIC_MASK, LC_MONETARY_MASK, LC_TIME_MASK}) {
+      locale_t opened = newlocale(mask, name, locale_);
+      if (opened != nullptr) locale_ = opened;
+    }
+    conventions_ = ReadConventions(locale_);
+  }
+  ~PosixLocale() override { freelocale(locale_); }
+  PosixLocale(const PosixLocale&) = delete;
+  PosixLocale& operator=(const PosixLocale&) = delete;
+
+  LCID GetUserDefaultLCID() override { return LOCALE_USER_DEFAULT; }
+  void SetThreadLocale(LCID locale) override { threadLocale_ = locale; }
+  LCID GetThreadLocale() override { return threadLocale_; }
+
+  int GetLocaleInfoA(LCID locale, LCTYPE type, char* buffer, int size) override {
+    if (locale != LOCALE_USER_DEFAULT || size < 0) return 0;
+    std::optional<std::string> answer = Answer(type);
+    if (!answer) return 0;
+    answer = SingleByteAnswer(type, std::move(*answer));
+    if (!answer) return 0;
+    const int needed = static_cast<int>(answer->size()) + 1;
+    if (size == 0) return needed;
+    if (needed > size) return 0;
+    std::memcpy(buffer, answer->c_str(), needed);
+    return needed;
+  }
+
+ private:
+  std::optional<std::string> Langinfo(nl_item item) const { return nl_langinfo_l(item, locale_); }
+
+  std::optional<std::string> Answer(LCTYPE type) const {
+    const Conventions& c = conventions_;
+    if (type >= LOCALE_SMONTHNAME1 && type < LOCALE_SMONTHNAME1 + 12) {
+      return Langinfo(MON_1 + static_cast<int>(type - LOCALE_SMONTHNAME1));
+    }
+    if (type >= LOCALE_SABBREVMONTHNAME1 && type < LOCALE_SABBREVMONTHNAME1 + 12) {
+      return Langinfo(ABMON_1 + static_cast<int>(type - LOCALE_SABBREVMONTHNAME1));
+    }
+    // The locale query's day 1 is Monday; POSIX's is Sunday.
+    if (type >= LOCALE_SDAYNAME1 && type <= LOCALE_SDAYNAME7) {
+      return Langinfo(DAY_1 + static_cast<int>((type - LOCALE_SDAYNAME1 + 1) % 7));
+    }
+    if (type >= LOCALE_SABBREVDAYNAME1 && type <= LOCALE_SABBREVDAYNAME7) {
+      return Langinfo(ABDAY_1 + static_cast<int>((type - LOCALE_SABBREVDAYNAME1 + 1) % 7));
+    }
+    switch (type) {
+      case LOCALE_S1159:
+        return Langinfo(AM_STR);
+      case LOCALE_S2359:
+        return Langinfo(PM_STR);
+      case LOCALE_SCURRENCY:
+        return c.CurrencySymbol;
+      case LOCALE_ICURRDIGITS:
+        return Number(c.FracDigits);
+      case LOCALE_ICURRENCY:
+        return Number(PositiveCurrencyLayout(c.PCsPrecedes, c.PSepBySpace, c.PSignPosn));
+      case LOCALE_INEGCURR:
+        return Number(NegativeCurrencyLayout(c.NCsPrecedes, c.NSepBySpace, c.NSignPosn));
+      case LOCALE_SDECIMAL:
+        return c.DecimalPoint;
+      case LOCALE_STHOUSAND:
+        return c.ThousandsSep;
+      default:
+        // The date and time formats, their separators, the list separator:
+        // POSIX has nothing that reads the same way, so the start-up's
+        // fallbacks apply.
+        return std::nullopt;
+    }
+  }
+
+  locale_t locale_;
+  Conventions conventions_;
+  LCID threadLocale_ = LOCALE_USER_DEFAULT;
+};
+
+}  // namespace
+
+std::unique_ptr<LocaleSource> OpenPosixLocale(const char* name) {
+  return std::make_unique<PosixLocale>(name);
+}
+
+LocaleSource& UserLocale() {
+  // Kept for the whole run, past every exit step.
+  static LocaleSource& user = *OpenPosixLocale("").release();
+  return user;
+}
+
+}  // namespace rtl
