@@ -123,6 +123,8 @@ const char* StringAttribute(Dwarf_Die* die, unsigned int name) {
 // knows, without qualifiers, parameter list or the return type that the
 // names of template instances carry.
 std::string WithoutSignature(std::string name) {
+  size_t clone = name.find(" [clone ");
+  if (clone != std::string::npos) name.resize(clone);
   for (std::string_view qualifier : {" const", " volatile", " &&", " &", " noexcept"}) {
     while (name.size() > qualifier.size() && name.ends_with(qualifier)) {
       name.resize(name.size() - qualifier.size());
@@ -154,9 +156,15 @@ std::string WithoutSignature(std::string name) {
   return name.substr(nameStart);
 }
 
-std::string RoutineName(Dwarf_Die* routine) {
+// `address` lies in `routine`, or in code inlined into it.
+std::string RoutineName(Dwarf_Die* routine, uintptr_t address) {
   const char* linkageName = StringAttribute(routine, DW_AT_linkage_name);
   if (linkageName == nullptr) linkageName = StringAttribute(routine, DW_AT_MIPS_linkage_name);
+  // Some routines (a lambda's call operator) carry no linkage name; the
+  // symbol table has it for a routine that is not inlined.
+  if (linkageName == nullptr && dwarf_tag(routine) == DW_TAG_subprogram) {
+    linkageName = dwfl_module_addrname(program, address);
+  }
   if (linkageName != nullptr) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(linkageName, nullptr, nullptr, &status);
@@ -194,8 +202,16 @@ bool FindSourcePlace(uintptr_t address, SourcePlace& place) {
   // A line the table gives no file for belongs to its unit's source.
   const char* ownerPath = file != nullptr ? file : dwarf_diename(unit);
 
+  // The scopes around the address, innermost first. Past an inlined
+  // routine, the lookup by address gives the scopes of its definition; the
+  // places it was inlined into come from the scopes around the instance.
+  Dwarf_Die* innermost = nullptr;
   Dwarf_Die* scopes = nullptr;
-  int count = dwarf_getscopes(unit, address - bias, &scopes);
+  int count = 0;
+  if (dwarf_getscopes(unit, address - bias, &innermost) > 0) {
+    count = dwarf_getscopes_die(&innermost[0], &scopes);
+  }
+  std::free(innermost);
   if (count < 0) count = 0;
   int routine = NextRoutine(scopes, count, 0);
   bool found = false;
@@ -222,7 +238,7 @@ bool FindSourcePlace(uintptr_t address, SourcePlace& place) {
     routine = NextRoutine(scopes, count, routine + 1);
   }
   if (found) {
-    if (routine < count) place.Routine = RoutineName(&scopes[routine]);
+    if (routine < count) place.Routine = RoutineName(&scopes[routine], address);
     place.File = file;
     place.Line = line;
   }
@@ -296,7 +312,6 @@ std::string DescribedLineOnLookupStack(const void* address, bool isReturnAddress
 
 void InstallBackTraceFormatter() {
   ReadStackBounds();
-  lineInfoState = LineInfoState::NotLoaded;
 }
 
 std::string BackTraceLine(void* address, bool isReturnAddress) {
