@@ -1,0 +1,17 @@
+// Writing a real value as a field of a text output.
+#include "real_to_text.h"
+#include "run_error.h"
+#include "text_io.h"
+
+namespace rtl {
+
+void WriteRealField(TReal_Type kind, int32_t decimals, int32_t width, long double value,
+                    TextRec& t) {
+  if (InOutRes != 0) return;
+  const std::string text = RealToFieldText(width, decimals, value, kind);
+  // The conversion pads to 255 at most; write text adds the blanks of a
+  // wider field and refuses a channel that is not open for output.
+  WriteText(t, text, width);
+}
+
+}  // namespace rtl
