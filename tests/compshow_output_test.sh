@@ -44,14 +44,22 @@ sed -n 2p "$work/out" | grep -q '^EInOutError : Disk Full'$'\r''$' ||
 [ -s "$work/err" ] && fail "Output fails: unexpected stderr: $(cat "$work/err")"
 
 # A file-size limit: the output waits in the buffer until the exit sequence,
-# whose write-out then fails. That must not end as a success.
-(ulimit -f 0; "$compshow" </dev/null >"$work/limited" 2>"$work/err")
-expect_status "size limit, exception form" 217 $?
-grep -q '^EInOutError : Disk Full' "$work/err" || fail "size limit: no report: $(cat "$work/err")"
+# whose write-out then fails. That must not end as a success. Standard error
+# is a pipe here: a file would be under the limit too.
+limited() {  # runs "$@" with a file-size limit of 0; prints stderr, then the status
+  (
+    ulimit -f 0
+    "$@" </dev/null >"$work/limited"
+    echo "status $?"
+  ) 2>&1
+}
+report=$(limited "$compshow")
+grep -q '^status 217$' <<<"$report" || fail "size limit, exception form: $report"
+grep -q '^EInOutError : Disk Full' <<<"$report" || fail "size limit: no report: $report"
 
-(ulimit -f 0; "$fixture" runerror </dev/null >"$work/limited" 2>"$work/err")
-expect_status "size limit, run-time error" 101 $?
-grep -Eq '^Runtime error 101 at \$[0-9A-F]{16}' "$work/err" || fail "size limit: no run-time error: $(cat "$work/err")"
+report=$(limited "$fixture" runerror)
+grep -q '^status 101$' <<<"$report" || fail "size limit, run-time error: $report"
+grep -Eq '^Runtime error 101 at \$[0-9A-F]{16}' <<<"$report" || fail "size limit: no run-time error: $report"
 
 [ $failures -eq 0 ] && echo "compshow output: all passed"
 exit $((failures > 0))
