@@ -1,6 +1,7 @@
 // compshow: one Comp value in four field layouts, then a wait for Enter.
 #include <cstdint>
 
+#include "international.h"
 #include "profile.h"
 #include "real_to_text.h"
 #include "run_error.h"
@@ -15,11 +16,6 @@ using Comp = int64_t;
 
 Comp TestComp;
 
-// The locale step reads the user's regional settings, as every program of
-// the money family does at start; none of this program's output depends on
-// them.
-void CompShowStartStep() {}
-
 constexpr ProgramProfile kCompShowProfile = {
     .ExceptionForm = true,
     .ReportTo = ReportChannel::StdOut,
@@ -28,7 +24,9 @@ constexpr ProgramProfile kCompShowProfile = {
     .FilenameTooLongResult = 206,
     .BackTrace = BackTraceStyle::RoutineAndFile,
     .StopAtStackTop = false,
-    .StartStep = CompShowStartStep,
+    // The regional settings are read at start as in moneyshow; none of this
+    // program's output depends on them.
+    .StartStep = InitInternational,
 };
 
 }  // namespace
