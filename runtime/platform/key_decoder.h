@@ -1,0 +1,60 @@
+#pragma once
+// Turns the bytes a terminal (or a file standing in for the keyboard) sends
+// into key events as a Windows console reports them: virtual key, scan code,
+// character and modifier state. Escape sequences for the arrows, Home, End,
+// Insert, Delete, the page keys, F1 to F12, Shift-Tab and the keypad are
+// known in their common encodings; any other sequence is dropped whole.
+//
+// The decoder never looks at a clock. A lone Esc can't be told from the start
+// of a sequence until the sender has had a moment to go on; the caller waits
+// that moment while HoldsPartial() is true and then calls Expire().
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/console.h"
+
+namespace rtl {
+
+class KeyDecoder {
+ public:
+  // With `utf8Text` on, multi-byte UTF-8 characters are typed as the code
+  // page 437 byte of the same glyph (and dropped when it has none); off,
+  // every byte from 128 up is a character of its own.
+  explicit KeyDecoder(bool utf8Text = false) : utf8Text_(utf8Text) {}
+
+  void Feed(const uint8_t* bytes, size_t count);
+  void Feed(uint8_t byte);
+
+  // An Esc, an unfinished sequence or half a UTF-8 character waits for more.
+  bool HoldsPartial() const { return state_ != State::Ground || utf8Missing_ != 0; }
+  // No more bytes will finish what is held: a lone Esc is the Esc key, a
+  // bare Esc "[" or Esc "O" is Alt with that key, anything longer is dropped.
+  void Expire();
+
+  bool HasEvent() const { return !events_.empty(); }
+  size_t EventCount() const { return events_.size(); }
+  // The oldest decoded event; false when there is none.
+  bool Take(KeyEventRecord& event);
+
+ private:
+  enum class State : uint8_t { Ground, Escape, Csi, Ss3, LinuxFunction };
+
+  void Ground(uint8_t byte, uint32_t modifiers);
+  void Utf8(uint8_t byte);
+  void EndCsi(uint8_t final);
+  void EndSs3(uint8_t final);
+  void Emit(uint16_t virtualKey, uint16_t scanCode, uint8_t ch, uint32_t state);
+
+  bool utf8Text_;
+  State state_ = State::Ground;
+  std::string params_;  // parameter and intermediate bytes of the sequence held
+  bool paramsOverflow_ = false;
+  bool afterCr_ = false;  // the last key was a CR: an LF right after it is the same Enter
+  char32_t utf8Value_ = 0;
+  uint8_t utf8Missing_ = 0;
+  std::deque<KeyEventRecord> events_;
+};
+
+}  // namespace rtl

@@ -1,0 +1,67 @@
+#pragma once
+// The console on a POSIX terminal. The visible window is the whole terminal
+// (never the alternate screen, so what a program drew stays when it ends);
+// what is drawn is kept in a TerminalScreen, and each Flush sends the output
+// of one batch in one write. Keys come from standard input through the key
+// decoder: from the terminal in raw input mode, or from the bytes of a pipe
+// or file, whose end is the end of input.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/handles.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_screen.h"
+
+namespace rtl {
+
+// Whether the user's locale writes text to the terminal in UTF-8.
+bool TerminalCharsetIsUtf8();
+
+class TerminalConsole final : public Console {
+ public:
+  TerminalConsole(Handle input, Handle output);
+
+  bool GetScreenBufferInfo(ScreenBufferInfo& info) override;
+  bool SetCursorPosition(Coord cell) override;
+  bool FillCharacter(uint8_t ch, uint32_t count, Coord first) override;
+  bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) override;
+  bool WriteCharacter(uint8_t ch, Coord cell) override;
+  bool WriteAttribute(uint16_t attribute, Coord cell) override;
+  bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar,
+                    uint16_t fillAttribute) override;
+  uint32_t GetOutputCP() override { return outputCodePage_; }
+  bool SetOutputCP(uint32_t codePage) override;
+  uint32_t GetACP() override { return kAnsiCodePage; }
+  bool GetNumberOfInputEvents(uint32_t& count) override;
+  bool ReadInput(InputRecord& record) override;
+  void Sleep(uint32_t milliseconds) override;
+  bool InputEnded() override;
+  void Flush() override;
+
+  // Code page 437 stands in for the system's single-byte code page: it is
+  // the one the bytes are shown in.
+  static constexpr uint32_t kAnsiCodePage = 437;
+  static constexpr uint32_t kUtf8CodePage = 65001;
+
+ private:
+  void LearnCursor();
+  void TakeInput();
+  bool AskCursorPosition(Coord& cell);
+  void Send(const std::string& bytes);
+
+  Handle input_;
+  Handle output_;
+  bool rawInput_ = false;                   // input is a terminal in raw mode
+  bool askable_ = false;                    // its replies come back on input
+  std::unique_ptr<TerminalScreen> screen_;  // null when output is no terminal
+  bool cursorKnown_ = false;
+  std::string batch_;
+  KeyDecoder decoder_;
+  bool endOfInput_ = false;
+  std::chrono::steady_clock::time_point lastInput_;
+  uint32_t outputCodePage_;
+};
+
+}  // namespace rtl

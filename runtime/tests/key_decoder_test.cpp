@@ -1,0 +1,186 @@
+// Byte sequences from a terminal (or a file) to key events, as a Windows
+// console would report the same keys.
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/virtual_keys.h"
+
+namespace rtl {
+namespace {
+
+struct Key {
+  uint16_t vk;
+  uint16_t scan;
+  uint8_t ch;
+  uint32_t state;
+  bool operator==(const Key&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Key& k) {
+  return os << "{vk " << k.vk << ", scan " << k.scan << ", ch " << int(k.ch) << ", state 0x"
+            << std::hex << k.state << std::dec << "}";
+}
+
+// Stands between two reads: the wait for the rest of a sequence runs out.
+const std::string kPause = "<pause>";
+
+struct Case {
+  const char* name;
+  std::vector<std::string> reads;
+  std::vector<Key> keys;
+  bool utf8 = false;
+};
+
+constexpr uint32_t kCtrl = LEFT_CTRL_PRESSED;
+constexpr uint32_t kAlt = LEFT_ALT_PRESSED;
+constexpr uint32_t kShift = SHIFT_PRESSED;
+constexpr uint32_t kGrey = ENHANCED_KEY;
+
+const Key kEnter{VK_RETURN, 28, 13, 0};
+const Key kEsc{VK_ESCAPE, 1, 27, 0};
+const Key kUp{VK_UP, 72, 0, kGrey};
+const Key kLeft{VK_LEFT, 75, 0, kGrey};
+const Key kHome{VK_HOME, 71, 0, kGrey};
+const Key kEnd{VK_END, 79, 0, kGrey};
+const Key kBackspace{VK_BACK, 14, 8, 0};
+Key Letter(char c, uint16_t scan) {
+  return {static_cast<uint16_t>(c - 'a' + 'A'), scan, uint8_t(c), 0};
+}
+Key FunctionKey(int n, uint16_t scan, uint32_t state = 0) {
+  return {static_cast<uint16_t>(VK_F1 + n - 1), scan, 0, state};
+}
+
+const Case kCases[] = {
+    {"printable keys",
+     {"aZ1! /"},
+     {Letter('a', 30),
+      {'Z', 44, 'Z', kShift},
+      {'1', 2, '1', 0},
+      {'1', 2, '!', kShift},
+      {VK_SPACE, 57, ' ', 0},
+      {VK_OEM_2, 53, '/', 0}}},
+    {"CR is Enter", {"\r"}, {kEnter}},
+    {"LF is Enter", {"\n"}, {kEnter}},
+    {"CR LF is one Enter", {"\r\n"}, {kEnter}},
+    {"CR LF split across reads", {"\r", "\n"}, {kEnter}},
+    {"two CRs, two LFs", {"\r\r\n\n"}, {kEnter, kEnter, kEnter}},
+    {"Backspace as BS and as DEL", {"\x08\x7f"}, {kBackspace, kBackspace}},
+    {"Tab and Shift-Tab", {"\t\x1b[Z"}, {{VK_TAB, 15, 9, 0}, {VK_TAB, 15, 9, kShift}}},
+    {"Ctrl-letters",
+     {"\x01\x13\x19\x1a"},
+     {{'A', 30, 1, kCtrl}, {'S', 31, 19, kCtrl}, {'Y', 21, 25, kCtrl}, {'Z', 44, 26, kCtrl}}},
+    {"NUL is Ctrl-Space, with no character", {std::string(1, '\0')}, {{VK_SPACE, 57, 0, kCtrl}}},
+    {"arrows, normal and application mode", {"\x1b[A\x1bOD"}, {kUp, kLeft}},
+    {"arrows with modifiers",
+     {"\x1b[1;5C\x1b[1;2D\x1b[1;3A"},
+     {{VK_RIGHT, 77, 0, kGrey | kCtrl},
+      {VK_LEFT, 75, 0, kGrey | kShift},
+      {VK_UP, 72, 0, kGrey | kAlt}}},
+    {"Home in each encoding", {"\x1b[H\x1bOH\x1b[1~\x1b[7~"}, {kHome, kHome, kHome, kHome}},
+    {"End in each encoding", {"\x1b[F\x1bOF\x1b[4~\x1b[8~"}, {kEnd, kEnd, kEnd, kEnd}},
+    {"Insert, Delete, Page Up, Page Down",
+     {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~"},
+     {{VK_INSERT, 82, 0, kGrey},
+      {VK_DELETE, 83, 0, kGrey},
+      {VK_PRIOR, 73, 0, kGrey},
+      {VK_NEXT, 81, 0, kGrey}}},
+    {"F1 to F4",
+     {"\x1bOP\x1bOQ\x1bOR\x1bOS"},
+     {FunctionKey(1, 59), FunctionKey(2, 60), FunctionKey(3, 61), FunctionKey(4, 62)}},
+    {"F5 to F12",
+     {"\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~"},
+     {FunctionKey(5, 63), FunctionKey(6, 64), FunctionKey(10, 68), FunctionKey(11, 87),
+      FunctionKey(12, 88)}},
+    {"F keys of the Linux console and with Shift",
+     {"\x1b[[A\x1b[[E\x1b[1;2P\x1b[11~"},
+     {FunctionKey(1, 59), FunctionKey(5, 63), FunctionKey(1, 59, kShift), FunctionKey(1, 59)}},
+    {"keypad slash and Enter",
+     {"\x1bOo\x1bOM"},
+     {{VK_DIVIDE, 53, '/', kGrey}, {VK_RETURN, 28, 13, kGrey}}},
+    {"lone Esc, once the wait has run out", {"\x1b", kPause}, {kEsc}},
+    {"lone Esc, then a letter after the wait", {"\x1b", kPause, "d"}, {kEsc, Letter('d', 32)}},
+    {"Esc Esc", {"\x1b\x1b", kPause}, {kEsc, kEsc}},
+    {"Alt as the Esc prefix", {"\x1bx\x1b\x7f"}, {{'X', 45, 'x', kAlt}, {VK_BACK, 14, 8, kAlt}}},
+    {"sequence split across two reads", {"\x1b[", "A"}, {kUp}},
+    {"sequence split three ways", {"\x1b", "[1;5", "C"}, {{VK_RIGHT, 77, 0, kGrey | kCtrl}}},
+    {"bare CSI start after the wait is Alt-[", {"\x1b[", kPause}, {{VK_OEM_4, 26, '[', kAlt}}},
+    {"unfinished sequence after the wait is dropped", {"\x1b[1;", kPause, "x"}, {Letter('x', 45)}},
+    {"unknown tilde code dropped whole", {"\x1b[99~a"}, {Letter('a', 30)}},
+    {"mouse report dropped whole", {"\x1b[<0;10;5Mb"}, {Letter('b', 48)}},
+    {"device attributes reply dropped whole", {"\x1b[?1;2c"}, {}},
+    {"late cursor-position report dropped whole", {"\x1b[5;10R"}, {}},
+    {"modifier no terminal sends", {"\x1b[1;99A"}, {}},
+    {"unknown SS3 key dropped", {"\x1bOz"}, {}},
+    {"overlong sequence dropped whole",
+     {"\x1b[1;2;3;4;5;6;7;8;9;10;11;12A", "c"},
+     {Letter('c', 46)}},
+    {"paste markers dropped, pasted text typed",
+     {"\x1b[200~hi\x1b[201~"},
+     {Letter('h', 35), Letter('i', 23)}},
+    {"a control byte ends a sequence, and counts", {"\x1b[1\r"}, {kEnter}},
+    {"bytes from 128 up, from a file", {"\xe9\xc9"}, {{0, 0, 0xE9, 0}, {0, 0, 0xC9, 0}}},
+    {"UTF-8 typed as code page 437",
+     {"\xc3\xa9\xe2\x95\x94"},
+     {{0, 0, 0x82, 0}, {0, 0, 0xC9, 0}},
+     true},
+    {"UTF-8 split across reads", {"\xc3", "\xa9"}, {{0, 0, 0x82, 0}}, true},
+    {"UTF-8 with no code page 437 glyph dropped",
+     {"\xe2\x82\xac"
+      "a"},
+     {Letter('a', 30)},
+     true},
+    {"UTF-8 cut short dropped",
+     {"\xc3"
+      "a"},
+     {Letter('a', 30)},
+     true},
+};
+
+TEST(KeyDecoder, BytesBecomeKeyEvents) {
+  for (const Case& c : kCases) {
+    KeyDecoder decoder(c.utf8);
+    for (const std::string& read : c.reads) {
+      if (read == kPause) {
+        decoder.Expire();
+      } else {
+        decoder.Feed(reinterpret_cast<const uint8_t*>(read.data()), read.size());
+      }
+    }
+    std::vector<Key> got;
+    KeyEventRecord e;
+    while (decoder.Take(e)) {
+      EXPECT_TRUE(e.KeyDown) << c.name;
+      got.push_back({e.VirtualKeyCode, e.VirtualScanCode, e.AsciiChar, e.ControlKeyState});
+    }
+    EXPECT_EQ(got, c.keys) << c.name;
+    EXPECT_FALSE(decoder.HoldsPartial()) << c.name;
+  }
+}
+
+TEST(KeyDecoder, LoneEscWaitsUntilTheWaitRunsOut) {
+  KeyDecoder decoder;
+  decoder.Feed(27);
+  EXPECT_TRUE(decoder.HoldsPartial());
+  EXPECT_FALSE(decoder.HasEvent());
+  decoder.Feed('[');
+  EXPECT_TRUE(decoder.HoldsPartial());
+  EXPECT_FALSE(decoder.HasEvent());
+  decoder.Feed('B');
+  EXPECT_FALSE(decoder.HoldsPartial());
+  KeyEventRecord e;
+  ASSERT_TRUE(decoder.Take(e));
+  EXPECT_EQ(e.VirtualKeyCode, VK_DOWN);
+
+  decoder.Feed(27);
+  decoder.Expire();
+  ASSERT_TRUE(decoder.Take(e));
+  EXPECT_EQ(e.AsciiChar, 27);
+  EXPECT_FALSE(decoder.HoldsPartial());
+}
+
+}  // namespace
+}  // namespace rtl
