@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "real_to_text.h"
+
 namespace rtl {
 
 namespace {
@@ -166,6 +168,36 @@ int32_t FixedDecimals(int32_t digits) {
   return digits > kMaxFixedDecimals ? kMaxFixedDecimals : digits;
 }
 
+// An Extended's digits come from the fixed layout of the real-number field
+// text. False, with `text` left as it came, when that text is not plain
+// digits: the infinities, not-a-number, and values too large for the fixed
+// layout, which it writes in the scientific one.
+bool ExtendedParts(long double value, int32_t decimals, DecimalParts& parts, std::string& text) {
+  text = RealToFieldText(0, decimals, value, RealExtended);
+  text.erase(0, text.find_first_not_of(' '));
+  std::string_view rest = text;
+  parts.Negative = !rest.empty() && rest[0] == '-';
+  if (parts.Negative) rest.remove_prefix(1);
+  const size_t point = rest.find('.');
+  parts.Integer = rest.substr(0, point);
+  parts.Fraction = point == rest.npos ? std::string() : std::string(rest.substr(point + 1));
+  auto digitsOnly = [](std::string_view s) { return s.find_first_not_of("0123456789") == s.npos; };
+  return !parts.Integer.empty() && digitsOnly(parts.Integer) && digitsOnly(parts.Fraction) &&
+         (point == rest.npos || !parts.Fraction.empty());
+}
+
+std::string ExtendedText(long double value, FloatFormatKind kind, int32_t digits,
+                         const TFormatSettings& settings) {
+  const bool money = kind == FloatFormatKind::Money;
+  DecimalParts parts;
+  std::string text;
+  if (!ExtendedParts(value, money ? MoneyDecimals(digits, settings) : FixedDecimals(digits), parts,
+                     text)) {
+    return text;
+  }
+  return money ? MoneyText(std::move(parts), settings) : FixedText(std::move(parts), settings);
+}
+
 }  // namespace
 
 std::string CurrencyToDecimal(Currency value, int32_t decimals) {
@@ -174,8 +206,10 @@ std::string CurrencyToDecimal(Currency value, int32_t decimals) {
 
 std::string FloatToStrFIntl(const void* value, FloatFormatKind kind, int32_t precision,
                             int32_t digits, FloatValueType type, const TFormatSettings& settings) {
+  if (type == FloatValueType::Extended) {
+    return ExtendedText(*static_cast<const long double*>(value), kind, digits, settings);
+  }
   const Currency& c = *static_cast<const Currency*>(value);
-  (void)type;
   switch (kind) {
     case FloatFormatKind::General:
       return GeneralText(c, precision, settings);

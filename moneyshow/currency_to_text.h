@@ -34,8 +34,12 @@ std::string FloatToStr(Currency value, const TFormatSettings& settings);
 std::string FloatToStrF(Currency value, FloatFormatKind kind, int32_t precision, int32_t digits,
                         const TFormatSettings& settings);
 
-// The one worker behind the entries above. `value` points at a Currency or,
-// for the money and fixed kinds, at an Extended (long double).
+// The one worker behind the entries above. `value` points at a Currency or
+// an Extended (long double). An Extended takes its digits from the fixed
+// layout of the real-number field text, with the decimals that layout can
+// give, and is then placed as a Currency is; its general kind is the fixed
+// one. An infinity, not-a-number, or a value the fixed layout writes in the
+// scientific one, gives that field text alone.
 std::string FloatToStrFIntl(const void* value, FloatFormatKind kind, int32_t precision,
                             int32_t digits, FloatValueType type, const TFormatSettings& settings);
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "currency_to_text.h"
 #include "exceptions.h"
 
 namespace rtl {
@@ -120,6 +122,42 @@ TEST(Format, ErrorsNameTheWholeFormatString) {
     SCOPED_TRACE(c.Format);
     EXPECT_EQ(ErrorOf(c.Format, c.Args), c.Message);
   }
+}
+
+TEST(Format, AnExtendedArgumentIsMoneyToo) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  struct Case {
+    const char* Format;
+    long double Value;
+    const char* Text;
+  } cases[] = {
+      {"%m", 12.345L, "$12.35"},
+      {"%m", -1234567.891L, "($1,234,567.89)"},
+      {"%.0m", 1234567.891L, "$1,234,568"},
+      {"%m", -0.0L, "$0.00"},
+      {"%m", -0.004L, "$0.00"},
+      {"%.1m", 0.25L, "$0.3"},
+      {"%.25m", 12.5L, "$12.50000000000000000"},  // the fixed layout's 17 decimals
+      {"%8m", inf, "    +Inf"},
+      {"%m", -inf, "-Inf"},
+      {"%m", std::numeric_limits<long double>::quiet_NaN(), "Nan"},
+      {"%m", 1e4000L, "1.00000000000000000E+4000"},
+  };
+  const TFormatSettings s = DollarSettings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Format);
+    EXPECT_EQ(Format(c.Format, {Arg(c.Value)}, s), c.Text) << static_cast<double>(c.Value);
+  }
+  TFormatSettings kr = s;
+  kr.CurrencyString = "kr";
+  kr.CurrencyFormat = 3;
+  kr.NegCurrFormat = 8;
+  kr.DecimalSeparator = ',';
+  kr.ThousandSeparator = '.';
+  const long double value = -1234.5L;
+  EXPECT_EQ(Format("%m", {Arg(value)}, kr), "-1.234,50 kr");
+  EXPECT_EQ(FloatToStrFIntl(&value, FloatFormatKind::Fixed, 0, 1, FloatValueType::Extended, kr),
+            "-1234,5");
 }
 
 TEST(Format, UsesDefaultFormatSettings) {
