@@ -1,0 +1,282 @@
+#include "testing/memory_console.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace rtl::testing {
+
+namespace {
+
+// Virtual keys and set-1 scan codes of a US PC keyboard.
+constexpr uint16_t kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkMenu = 0x12,
+                   kVkEscape = 0x1B, kVkSpace = 0x20, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25,
+                   kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D,
+                   kVkDelete = 0x2E, kVkNumpad0 = 0x60, kVkDivide = 0x6F, kVkF1 = 0x70,
+                   kVkF12 = 0x7B;
+
+constexpr uint16_t kScanAlt = 56;
+
+struct KeyRow {
+  const char* keys;        // unshifted characters along a row of the keyboard
+  const char* shifted;     // the same keys with Shift
+  uint16_t firstScanCode;  // of the row's first key
+};
+
+constexpr KeyRow kKeyRows[] = {
+    {"1234567890-=", "!@#$%^&*()_+", 2},
+    {"qwertyuiop[]", "QWERTYUIOP{}", 16},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
+    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
+};
+
+struct TypedKey {
+  uint16_t virtualKey = 0;
+  uint16_t scanCode = 0;
+  bool shift = false;
+};
+
+TypedKey KeyForCharacter(uint8_t ch) {
+  // Keys outside the rows of characters.
+  static constexpr struct {
+    uint8_t ch;
+    TypedKey key;
+  } kOtherKeys[] = {{' ', {kVkSpace, 57, false}},
+                    {'\r', {kVkReturn, 28, false}},
+                    {'\t', {kVkTab, 15, false}},
+                    {8, {kVkBack, 14, false}},
+                    {27, {kVkEscape, 1, false}}};
+  for (const auto& other : kOtherKeys) {
+    if (other.ch == ch) return other.key;
+  }
+  for (const KeyRow& row : kKeyRows) {
+    for (const char* set : {row.keys, row.shifted}) {
+      if (const char* p = std::strchr(set, ch); ch != 0 && p != nullptr) {
+        uint16_t scan = static_cast<uint16_t>(row.firstScanCode + (p - set));
+        uint16_t vk = std::isalnum(ch) ? static_cast<uint16_t>(std::toupper(ch)) : 0;
+        return {vk, scan, set == row.shifted};
+      }
+    }
+  }
+  // Control characters and bytes above 127: a key the layout does not show.
+  return {0, 0, false};
+}
+
+// What a console reports for each named key.
+struct NamedKeyEvent {
+  NamedKey key;
+  uint16_t virtualKey;
+  uint16_t scanCode;
+  uint8_t ch;
+  uint32_t state;
+};
+
+constexpr NamedKeyEvent kNamedKeys[] = {
+    {NamedKey::Enter, kVkReturn, 28, 13, 0},
+    {NamedKey::KeypadEnter, kVkReturn, 28, 13, ENHANCED_KEY},
+    {NamedKey::CtrlEnter, kVkReturn, 28, 10, LEFT_CTRL_PRESSED},
+    {NamedKey::Backspace, kVkBack, 14, 8, 0},
+    {NamedKey::Tab, kVkTab, 15, 9, 0},
+    {NamedKey::ShiftTab, kVkTab, 15, 9, SHIFT_PRESSED},
+    {NamedKey::Esc, kVkEscape, 1, 27, 0},
+    {NamedKey::Left, kVkLeft, 75, 0, ENHANCED_KEY},
+    {NamedKey::Right, kVkRight, 77, 0, ENHANCED_KEY},
+    {NamedKey::Up, kVkUp, 72, 0, ENHANCED_KEY},
+    {NamedKey::Down, kVkDown, 80, 0, ENHANCED_KEY},
+    {NamedKey::Home, kVkHome, 71, 0, ENHANCED_KEY},
+    {NamedKey::End, kVkEnd, 79, 0, ENHANCED_KEY},
+    {NamedKey::Insert, kVkInsert, 82, 0, ENHANCED_KEY},
+    {NamedKey::Delete, kVkDelete, 83, 0, ENHANCED_KEY},
+    {NamedKey::KeypadSlash, kVkDivide, 53, '/', ENHANCED_KEY},
+    {NamedKey::F1, kVkF1, 59, 0, 0},
+    {NamedKey::F12, kVkF12, 88, 0, 0},
+    {NamedKey::CtrlS, 'S', 31, 19, LEFT_CTRL_PRESSED},
+    {NamedKey::CtrlY, 'Y', 21, 25, LEFT_CTRL_PRESSED},
+    {NamedKey::CtrlZ, 'Z', 44, 26, LEFT_CTRL_PRESSED},
+};
+
+}  // namespace
+
+MemoryConsole::MemoryConsole(int width, int height, SmallRect window, uint16_t attribute)
+    : width_(width),
+      height_(height),
+      cells_(static_cast<size_t>(width) * height, Cell{' ', attribute, 0}),
+      window_(window),
+      cursor_{window.Left, window.Top},
+      attribute_(attribute) {}
+
+bool MemoryConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
+  if (!attached_) return false;
+  info.Size = Coord{static_cast<int16_t>(width_), static_cast<int16_t>(height_)};
+  info.CursorPosition = cursor_;
+  info.Attributes = attribute_;
+  info.Window = window_;
+  return true;
+}
+
+bool MemoryConsole::SetCursorPosition(Coord cell) {
+  if (!attached_ || !Inside(cell.X, cell.Y)) return false;
+  cursor_ = cell;
+  return true;
+}
+
+bool MemoryConsole::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
+  if (!attached_ || !Inside(first.X, first.Y)) return false;
+  size_t start = Index(first.X, first.Y);
+  for (size_t i = start; i < cells_.size() && i - start < count; ++i) {
+    cells_[i].Char = ch;
+    cells_[i].CodePage = outputCP_;
+  }
+  return true;
+}
+
+bool MemoryConsole::FillAttribute(uint16_t attribute, uint32_t count, Coord first) {
+  if (!attached_ || !Inside(first.X, first.Y)) return false;
+  size_t start = Index(first.X, first.Y);
+  for (size_t i = start; i < cells_.size() && i - start < count; ++i) {
+    cells_[i].Attribute = attribute;
+  }
+  return true;
+}
+
+bool MemoryConsole::WriteCharacter(uint8_t ch, Coord cell) {
+  if (!attached_ || !Inside(cell.X, cell.Y)) return false;
+  Cell& c = cells_[Index(cell.X, cell.Y)];
+  c.Char = ch;
+  c.CodePage = outputCP_;
+  return true;
+}
+
+bool MemoryConsole::WriteAttribute(uint16_t attribute, Coord cell) {
+  if (!attached_ || !Inside(cell.X, cell.Y)) return false;
+  cells_[Index(cell.X, cell.Y)].Attribute = attribute;
+  return true;
+}
+
+bool MemoryConsole::ScrollBuffer(SmallRect source, SmallRect clip, Coord destination,
+                                 uint8_t fillChar, uint16_t fillAttribute) {
+  if (!attached_) return false;
+  auto inClip = [&](int x, int y) {
+    return Inside(x, y) && x >= clip.Left && x <= clip.Right && y >= clip.Top && y <= clip.Bottom;
+  };
+  // Read the source first: it may overlap the destination.
+  std::vector<Cell> before = cells_;
+  for (int y = source.Top; y <= source.Bottom; ++y) {
+    for (int x = source.Left; x <= source.Right; ++x) {
+      if (inClip(x, y)) {
+        cells_[Index(x, y)].Char = fillChar;
+        cells_[Index(x, y)].Attribute = fillAttribute;
+        cells_[Index(x, y)].CodePage = outputCP_;
+      }
+    }
+  }
+  for (int y = source.Top; y <= source.Bottom; ++y) {
+    for (int x = source.Left; x <= source.Right; ++x) {
+      int toX = destination.X + (x - source.Left);
+      int toY = destination.Y + (y - source.Top);
+      if (Inside(x, y) && inClip(toX, toY)) cells_[Index(toX, toY)] = before[Index(x, y)];
+    }
+  }
+  return true;
+}
+
+bool MemoryConsole::SetOutputCP(uint32_t codePage) {
+  if (!attached_) return false;
+  outputCP_ = codePage;
+  return true;
+}
+
+bool MemoryConsole::GetNumberOfInputEvents(uint32_t& count) {
+  count = heldSleeps_ > 0 ? 0 : static_cast<uint32_t>(events_.size());
+  return true;
+}
+
+bool MemoryConsole::ReadInput(InputRecord& record) {
+  if (heldSleeps_ > 0 || events_.empty()) return false;
+  record = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+void MemoryConsole::Sleep(uint32_t) {
+  ++sleeps_;
+  if (heldSleeps_ > 0) --heldSleeps_;
+}
+
+bool MemoryConsole::InputEnded() {
+  return heldSleeps_ == 0 && events_.empty();
+}
+
+std::string MemoryConsole::Text(int x, int y, int length) const {
+  std::string text;
+  for (int i = 0; i < length && Inside(x + i, y); ++i) {
+    text += static_cast<char>(At(x + i, y).Char);
+  }
+  return text;
+}
+
+std::string MemoryConsole::WindowRow(int row) const {
+  std::string text = Text(window_.Left, window_.Top + row, window_.Right - window_.Left + 1);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+void MemoryConsole::FillBuffer(uint8_t ch, uint16_t attribute) {
+  for (Cell& c : cells_) c = Cell{ch, attribute, 0};
+}
+
+void MemoryConsole::PutText(int x, int y, std::string_view text, uint16_t attribute) {
+  for (size_t i = 0; i < text.size() && Inside(x + static_cast<int>(i), y); ++i) {
+    cells_[Index(x + static_cast<int>(i), y)] = Cell{static_cast<uint8_t>(text[i]), attribute, 0};
+  }
+}
+
+void MemoryConsole::QueueKeyDown(uint16_t virtualKey, uint16_t scanCode, uint8_t ch,
+                                 uint32_t state) {
+  InputRecord record;
+  record.EventType = InputEventType::Key;
+  record.KeyEvent = KeyEventRecord{true, 1, virtualKey, scanCode, ch, state};
+  events_.push_back(record);
+}
+
+void MemoryConsole::QueueKeyUp(uint16_t virtualKey, uint16_t scanCode, uint8_t ch, uint32_t state) {
+  InputRecord record;
+  record.EventType = InputEventType::Key;
+  record.KeyEvent = KeyEventRecord{false, 1, virtualKey, scanCode, ch, state};
+  events_.push_back(record);
+}
+
+void MemoryConsole::QueueKeyPress(uint16_t virtualKey, uint16_t scanCode, uint8_t ch,
+                                  uint32_t state) {
+  QueueKeyDown(virtualKey, scanCode, ch, state);
+  QueueKeyUp(virtualKey, scanCode, ch, state);
+}
+
+void MemoryConsole::QueueText(std::string_view text) {
+  for (char c : text) {
+    uint8_t ch = static_cast<uint8_t>(c);
+    TypedKey key = KeyForCharacter(ch);
+    if (key.shift) QueueKeyDown(kVkShift, 42, 0, SHIFT_PRESSED);
+    QueueKeyPress(key.virtualKey, key.scanCode, ch, key.shift ? SHIFT_PRESSED : 0);
+    if (key.shift) QueueKeyUp(kVkShift, 42, 0, 0);
+  }
+}
+
+void MemoryConsole::QueueKey(NamedKey key) {
+  for (const NamedKeyEvent& k : kNamedKeys) {
+    if (k.key == key) QueueKeyPress(k.virtualKey, k.scanCode, k.ch, k.state);
+  }
+}
+
+void MemoryConsole::QueueAltKeypad(std::string_view digits) {
+  // Keypad scan codes of the digits 0 to 9.
+  static constexpr uint16_t kKeypadScan[] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+  QueueKeyDown(kVkMenu, kScanAlt, 0, LEFT_ALT_PRESSED);
+  for (char d : digits) {
+    int digit = d - '0';
+    uint16_t vk = static_cast<uint16_t>(kVkNumpad0 + digit);
+    QueueKeyPress(vk, kKeypadScan[digit], 0, LEFT_ALT_PRESSED | NUMLOCK_ON);
+  }
+  QueueKeyUp(kVkMenu, kScanAlt, 0, NUMLOCK_ON);
+}
+
+}  // namespace rtl::testing

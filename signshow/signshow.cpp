@@ -1,0 +1,49 @@
+// signshow: clears the console window, shows a two-line sign at fixed
+// positions and waits for Enter.
+#include "profile.h"
+#include "run_error.h"
+#include "screen_driver.h"
+#include "text_io.h"
+
+using namespace rtl;
+
+namespace {
+
+constexpr ProgramProfile SignShowProfile = {
+    .ExceptionForm = false,
+    .ReportTo = ReportChannel::StdOut,
+    .AddressDigits = 8,
+    .CharDevice = CharDeviceRule::FileType,
+    .FilenameTooLongResult = 206,
+    .BackTrace = BackTraceStyle::RoutineAndFile,
+    .StopAtStackTop = false,
+    .StartStep = CrtStart,
+};
+
+constexpr char SignTop[] = "Eat at Kiv's!";
+constexpr char SignBottom[] = "Ten Million Flies Can't ALL Be Wrong!";
+constexpr uint8_t SignColumn = 15;
+constexpr uint8_t SignRow = 11;
+
+}  // namespace
+
+int main() {
+  StartUp(SignShowProfile);
+
+  ClrScr();
+  GotoXY(SignColumn, SignRow);
+  WriteText(Output, SignTop);
+  IOCheck();
+  FinishLine(Output);
+  IOCheck();
+  GotoXY(SignColumn, SignRow + 1);
+  WriteText(Output, SignBottom);
+  IOCheck();
+  FinishLine(Output);
+  IOCheck();
+
+  EndLine(Input);
+  IOCheck();
+
+  NormalEnd();
+}
