@@ -2,7 +2,7 @@
 # The screen driver's programs in a real terminal (tmux, 80x25, UTF-8): what
 # the terminal shows, where its cursor ends, and that its modes are the same
 # after the program as before, however the program ends.
-#   terminal_test.sh sign|signals|input|pipes|frame|scroll SIGNSHOW SCREEN_FIXTURE
+#   terminal_test.sh sign|signals|input|pipes|frame|scroll|cursor SIGNSHOW SCREEN_FIXTURE
 set -u
 mode=$1
 signshow=$2
@@ -49,14 +49,16 @@ shows() { screen | grep -qF -- "$1"; }
 cursor() { tm display -p '#{cursor_x},#{cursor_y}'; }
 ended() { [ -f "$work/status" ]; }
 
-# Runs a command in a fresh terminal whose screen is full of earlier output.
-# Around it the terminal's modes are noted, and its exit status after it.
+# Runs a command in a fresh terminal whose screen holds $earlier lines of
+# earlier output. Around it the terminal's modes are noted, and its exit
+# status after it.
+earlier=40
 start() {
   tm kill-server 2>/dev/null
   rm -f "$work/status" "$work/pid" "$work/before" "$work/after"
   cat >"$work/run" <<EOF
 trap ':' INT
-for i in \$(seq 1 40); do echo "earlier output \$i"; done
+for i in \$(seq 1 $earlier); do echo "earlier output \$i"; done
 stty -g >"$work/before"
 sh -c 'echo \$\$ >"$work/pid"; exec "\$0" "\$@"' $(printf '%q ' "$@")
 echo \$? >"$work/status.part"
@@ -191,6 +193,18 @@ case "$mode" in
     expect_eq "bottom row" "" "$(row 25)"
     expect_eq "cursor" "10,0" "$(cursor)"
     expect_eq "last line scrolled off" "line 6" "$(tm capture-pane -p -S -1 -E -1)"
+    ;;
+
+  cursor)
+    # Nothing cleared: the text goes where the terminal's cursor stood when
+    # the program started, and the rows above keep what they showed.
+    earlier=5
+    start "$fixture" here
+    finish 0
+    for n in 1 2 3 4 5; do expect_eq "row $n" "earlier output $n" "$(row $n)"; done
+    expect_eq "row 6" "here" "$(row 6)"
+    only_rows 1 2 3 4 5 6
+    expect_eq "cursor" "0,6" "$(cursor)"
     ;;
 
   *)
