@@ -304,6 +304,7 @@ bool TerminalConsole::InputEnded() {
 void TerminalConsole::Flush() {
   if (!screen_) return;
   LearnCursor();  // the batch ends with the cursor where the console has it
+  if (TakeResumed()) screen_->ForgetWhatIsShown();
   screen_->Render(batch_);
   Send(batch_);
   batch_.clear();

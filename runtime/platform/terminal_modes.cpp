@@ -16,6 +16,7 @@ struct termios foundModes;
 struct termios rawModes;
 volatile sig_atomic_t rawInput = -1;       // the handle in raw mode, or -1
 volatile sig_atomic_t touchedOutput = -1;  // the terminal output went to, or -1
+volatile sig_atomic_t resumed = 0;
 bool handlersInstalled = false;
 
 // Signals whose default is to end the program: each gives the terminal back
@@ -68,6 +69,7 @@ void OnStopSignal(int) {
   signal(SIGTSTP, OnStopSignal);
   input = rawInput;
   if (input >= 0) tcsetattr(input, TCSANOW, &rawModes);
+  resumed = 1;
   errno = savedErrno;
 }
 
@@ -115,6 +117,12 @@ void NoteTerminalOutput(Handle output) {
   if (touchedOutput >= 0) return;
   touchedOutput = output;
   InstallHandlers();
+}
+
+bool TakeResumed() {
+  if (resumed == 0) return false;
+  resumed = 0;
+  return true;
 }
 
 void RestoreTerminal() {

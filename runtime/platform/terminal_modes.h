@@ -18,6 +18,10 @@ bool EnterRawInputMode(Handle input);
 // also resets the colours and shows the cursor there.
 void NoteTerminalOutput(Handle output);
 
+// True once after the program was stopped from outside and continued: what
+// the terminal shows may have been changed by others meanwhile.
+bool TakeResumed();
+
 // Gives the terminal back: the modes as they were found, default colours, the
 // cursor shown. Safe to call more than once and from a signal handler; the
 // exit sequence calls it.

@@ -46,6 +46,13 @@ void TerminalScreen::TerminalCursorIs(Coord cell) {
   terminalCursorKnown_ = Contains(cell);
 }
 
+void TerminalScreen::ForgetWhatIsShown() {
+  std::fill(shown_.begin(), shown_.end(), Cell{});
+  std::fill(rowChanged_.begin(), rowChanged_.end(), true);
+  terminalCursorKnown_ = false;
+  sgr_ = -1;
+}
+
 uint32_t TerminalScreen::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
   if (!Contains(first)) return 0;
   size_t start = static_cast<size_t>(first.Y) * width_ + first.X;

@@ -29,6 +29,9 @@ class TerminalScreen {
   // said so), or that it is not known at all.
   void TerminalCursorIs(Coord cell);
   void ForgetTerminalCursor() { terminalCursorKnown_ = false; }
+  // Others may have drawn on the terminal: the next Render draws every cell
+  // the console has drawn before, in full.
+  void ForgetWhatIsShown();
 
   // Cells along rows from `first` on, as far as the screen goes; the number
   // of cells changed.
