@@ -1,6 +1,6 @@
 # A thin front over CMake: `make run` and `make test` install what is missing,
 # configure, build, and then run a program or every test.
-PROGRAM ?= compshow
+PROGRAM ?= dicebox
 PRESET ?= $(if $(CI),ci,default)
 JOBS ?= $(shell nproc)
 

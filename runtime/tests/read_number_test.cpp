@@ -8,6 +8,7 @@
 
 #include "pipe_channel.h"
 #include "run_error.h"
+#include "screen_session.h"
 #include "text_io.h"
 
 namespace rtl {
@@ -224,6 +225,86 @@ TEST_F(ReadFromChannel, ReadCharDoesNothingWhileAResultIsPending) {
   EXPECT_EQ(InOutRes, 5);
   InOutRes = 0;
   EXPECT_EQ(Unread(t), "y");
+}
+
+// --- On the console, through the line editor ------------------------------
+
+struct TypedCase {
+  const char* typed;  // lines, each ended by Enter
+  int64_t value;
+  uint16_t result;
+};
+
+class ReadIntegerTyped : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(ReadIntegerTyped, ThenEndTheLine) {
+  const TypedCase& c = GetParam();
+  testing::MemoryConsole console;
+  testing::ScreenSession session(console);
+  console.QueueText(c.typed);
+  EXPECT_EQ(ReadInteger(Input), c.value) << c.typed;
+  EXPECT_EQ(InOutRes, c.result) << c.typed;
+  InOutRes = 0;
+  EndLine(Input);
+  // The rest of the answer line is gone: the next read starts a fresh line.
+  EXPECT_EQ(Input.BufPos, Input.BufEnd);
+  InOutRes = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEditor, ReadIntegerTyped,
+    ::testing::Values(
+        TypedCase{"3\r", 3, 0}, TypedCase{"   3\r", 3, 0}, TypedCase{"\r   \r7\r", 7, 0},
+        TypedCase{"12 34\r", 12, 0}, TypedCase{"3 dice\r", 3, 0}, TypedCase{"+5\r", 5, 0},
+        TypedCase{"-0\r", 0, 0}, TypedCase{"007\r", 7, 0}, TypedCase{"$1F\r", 31, 0},
+        TypedCase{"0x1f\r", 31, 0}, TypedCase{"x1F\r", 31, 0}, TypedCase{"%101\r", 5, 0},
+        TypedCase{"&17\r", 15, 0}, TypedCase{"-$FF\r", -255, 0},
+        TypedCase{"$FFFFFFFFFFFFFFFF\r", -1, 0}, TypedCase{"9223372036854775807\r", INT64_MAX, 0},
+        TypedCase{"-9223372036854775808\r", INT64_MIN, 0},
+        TypedCase{"9223372036854775808\r", 0, InvalidNumberResult},
+        TypedCase{"3dice\r", 0, InvalidNumberResult}, TypedCase{"1.5\r", 0, InvalidNumberResult},
+        TypedCase{"0x\r", 0, InvalidNumberResult}, TypedCase{"&8\r", 0, InvalidNumberResult}));
+
+TEST(ReadOnTheConsole, BlankLinesMoveTheCursorDownOneRowEach) {
+  testing::MemoryConsole console;
+  testing::ScreenSession session(console);
+  GotoXY(10, 3);
+  console.QueueText("\r");
+  console.QueueText("  \t\r");
+  console.QueueText("7\r");
+  EXPECT_EQ(ReadInteger(Input), 7);
+  EndLine(Input);
+  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(console.WindowRow(3), "  \t");  // the line of blanks, echoed on row 4
+  EXPECT_EQ(console.WindowRow(4), "7");
+  EXPECT_EQ(console.Cursor().X, 0);
+  EXPECT_EQ(console.Cursor().Y, 5);
+}
+
+TEST(ReadOnTheConsole, ReadCharTakesTheFirstCharacterOfTheLine) {
+  struct Case {
+    const char* typed;
+    uint8_t ch;
+  } cases[] = {{"y\r", 'y'}, {"yes\r", 'y'}, {"\r", 13}, {" y\r", ' '}, {"Yes\r", 'Y'}};
+  for (const Case& c : cases) {
+    testing::MemoryConsole console;
+    testing::ScreenSession session(console);
+    console.QueueText(c.typed);
+    console.QueueText("next\r");
+    EXPECT_EQ(ReadChar(Input), c.ch) << c.typed;
+    EndLine(Input);
+    // Ending the line discards the rest of the answer, and only that.
+    EXPECT_EQ(ReadChar(Input), 'n') << c.typed;
+    EXPECT_EQ(InOutRes, 0);
+  }
+}
+
+TEST(ReadOnTheConsole, EndOfInputGivesZeroAndCtrlZ) {
+  testing::MemoryConsole console;
+  testing::ScreenSession session(console);
+  EXPECT_EQ(ReadInteger(Input), 0);
+  EXPECT_EQ(ReadChar(Input), 26);
+  EXPECT_EQ(InOutRes, 0);
 }
 
 }  // namespace

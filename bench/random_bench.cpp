@@ -1,0 +1,48 @@
+// The project's MT19937 next to the standard library's, on raw outputs and on
+// the throws of a die.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "random.h"
+
+namespace {
+
+void BM_RandomWord(benchmark::State& state) {
+  RandSeed = 5489;
+  for (auto _ : state) benchmark::DoNotOptimize(RandomWord());
+}
+BENCHMARK(BM_RandomWord);
+
+void BM_StdMt19937(benchmark::State& state) {
+  std::mt19937 generator(5489);
+  for (auto _ : state) benchmark::DoNotOptimize(generator());
+}
+BENCHMARK(BM_StdMt19937);
+
+void BM_RandomSix(benchmark::State& state) {
+  RandSeed = 5489;
+  for (auto _ : state) benchmark::DoNotOptimize(Random(6));
+}
+BENCHMARK(BM_RandomSix);
+
+// The same scaling on the standard generator: the high half of x * 6.
+void BM_StdMt19937Six(benchmark::State& state) {
+  std::mt19937 generator(5489);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(static_cast<int32_t>((uint64_t{generator()} * 6) >> 32));
+  }
+}
+BENCHMARK(BM_StdMt19937Six);
+
+// The standard library's own way of throwing a die.
+void BM_StdUniformSix(benchmark::State& state) {
+  std::mt19937 generator(5489);
+  std::uniform_int_distribution<int32_t> die(0, 5);
+  for (auto _ : state) benchmark::DoNotOptimize(die(generator));
+}
+BENCHMARK(BM_StdUniformSix);
+
+}  // namespace
+
+BENCHMARK_MAIN();
