@@ -9,6 +9,9 @@ namespace rtl {
 namespace {
 
 constexpr uint16_t kDefaultAttribute = 7;
+// Up to this many cells that already show what they should are written
+// again rather than moved over: it costs no more than the move.
+constexpr int kLongestBridge = 4;
 
 // Console colour bits are blue 1, green 2, red 4; ECMA-48's are red 1,
 // green 2, blue 4.
@@ -163,6 +166,16 @@ void TerminalScreen::ScrollWholeScreenUp(int rows, uint8_t fillChar, uint16_t fi
 void TerminalScreen::Render(std::string& out) {
   out += scrolled_;
   scrolled_.clear();
+  // The whole screen to be blank in the default colours (a cleared window):
+  // one erase does it.
+  const Cell blank{' ', kDefaultAttribute, true};
+  if (std::all_of(rowChanged_.begin(), rowChanged_.end(), [](bool b) { return b; }) &&
+      std::all_of(wanted_.begin(), wanted_.end(), [&](const Cell& c) { return c == blank; })) {
+    UseAttribute(kDefaultAttribute, out);
+    out += "\x1b[2J";  // the cursor stays
+    std::fill(shown_.begin(), shown_.end(), blank);
+    std::fill(rowChanged_.begin(), rowChanged_.end(), false);
+  }
   for (int y = 0; y < height_; ++y) {
     if (!rowChanged_[y]) continue;
     rowChanged_[y] = false;
@@ -186,6 +199,7 @@ void TerminalScreen::RenderRow(int y, std::string& out) {
     const Cell& want = At(wanted_, x, y);
     Cell& shown = At(shown_, x, y);
     if (!want.known || shown == want) continue;
+    Bridge(x, y, out);
     MoveTo(x, y, out);
     if (x >= tail) {
       UseAttribute(kDefaultAttribute, out);
@@ -200,6 +214,19 @@ void TerminalScreen::RenderRow(int y, std::string& out) {
     // differs between terminals, so the next move is an absolute one.
     if (++terminalX_ >= width_) terminalCursorKnown_ = false;
   }
+}
+
+void TerminalScreen::Bridge(int x, int y, std::string& out) {
+  if (!terminalCursorKnown_ || terminalY_ != y || terminalX_ >= x ||
+      x - terminalX_ > kLongestBridge) {
+    return;
+  }
+  for (int i = terminalX_; i < x; ++i) {
+    const Cell& c = At(wanted_, i, y);
+    if (!c.known || !(At(shown_, i, y) == c) || (c.attribute & 0xFF) != sgr_) return;
+  }
+  for (int i = terminalX_; i < x; ++i) PutGlyph(At(wanted_, i, y).ch, out);
+  terminalX_ = x;
 }
 
 void TerminalScreen::MoveTo(int x, int y, std::string& out) {

@@ -63,6 +63,9 @@ class TerminalScreen {
   void ScrollWholeScreenUp(int rows, uint8_t fillChar, uint16_t fillAttribute);
   void RenderRow(int y, std::string& out);
   void MoveTo(int x, int y, std::string& out);
+  // Reaches cell x of row y by writing the few cells before it again, where
+  // that is as short as a move.
+  void Bridge(int x, int y, std::string& out);
   void UseAttribute(uint16_t attribute, std::string& out);
   void PutGlyph(uint8_t ch, std::string& out);
 

@@ -106,6 +106,23 @@ TEST(TerminalScreen, MovesTheTerminalCursorOnlyWhenItMust) {
   EXPECT_EQ(out, "");
 }
 
+TEST(TerminalScreen, AClearedScreenIsOneEraseAndWordsNeedNoMoves) {
+  TerminalScreen screen(80, 25, true);
+  screen.FillAttribute(7, 80 * 25, {0, 0});
+  screen.FillCharacter(' ', 80 * 25, {0, 0});
+  screen.SetCursor({0, 0});
+  std::string out;
+  screen.Render(out);
+  EXPECT_EQ(out, "\x1b[0m\x1b[2J\x1b[H");
+
+  // Blanks between words that already show are written again, not moved over.
+  WriteText(screen, 14, 10, "Eat at Kiv's!");
+  screen.SetCursor({0, 11});
+  out.clear();
+  screen.Render(out);
+  EXPECT_EQ(out, "\x1b[11;15HEat at Kiv's!\x1b[12;1H");
+}
+
 TEST(TerminalScreen, ColoursAreSetOnlyWhereTheyChangeAndResetAtTheEnd) {
   TerminalScreen screen(80, 25, true);
   WriteText(screen, 0, 0, "ab", 0x1F);
