@@ -101,9 +101,14 @@ case "$mode" in
     sign_shown
     only_rows 11 12
     expect_eq "cursor while waiting" "0,12" "$(cursor)"
-    # Typed text with the line editor's keys: Esc erases "xyz"; Ctrl-A is
-    # typed and shows as its glyph, never as a control; Left and typing over.
+    # Ctrl-Z and Ctrl-S reach the program as keys, neither suspending it nor
+    # stopping its output: the line editor ignores Ctrl-Z and takes Ctrl-S
+    # as Backspace.
     tm send-keys -l xyz
+    tm send-keys C-z C-s
+    wait_until "Ctrl-S as Backspace" test "$(row 13)" = "xy"
+    # Typed text with the line editor's keys: Esc erases it; Ctrl-A is
+    # typed and shows as its glyph, never as a control; Left and typing over.
     tm send-keys Escape
     sleep 0.3  # a lone Esc, not the start of a sequence
     tm send-keys -l ab
