@@ -3,15 +3,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "platform/os_error.h"
+#include "platform/terminal_console.h"
+#include "platform/terminal_modes.h"
 
 namespace rtl {
 
@@ -78,20 +76,18 @@ bool IsCharacterDevice(Handle handle) {
   return fstat(handle, &st) == 0 && S_ISCHR(st.st_mode);
 }
 
-bool IsUnicodeConsole(Handle handle) {
-  if (!isatty(handle)) return false;
-  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (loc == static_cast<locale_t>(0)) return false;
-  bool unicode = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
-  freelocale(loc);
-  return unicode;
-}
+bool IsUnicodeConsole(Handle handle) { return isatty(handle) && TerminalCharsetIsUtf8(); }
 
 void IgnoreWriteSignals() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
 }
 
-void ExitProcess(int32_t code) { _exit(code); }
+void ExitProcess(int32_t code) {
+  // A terminal in raw mode is given back as it was found, however the
+  // program ends.
+  RestoreTerminal();
+  _exit(code);
+}
 
 }  // namespace rtl
