@@ -4,14 +4,7 @@
 set -u
 compshow=$1
 fixture=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/test_lib.sh"
 
 expect_status() {  # name expected actual
   [ "$3" -eq "$2" ] || fail "$1: status $3, expected $2"
@@ -61,5 +54,4 @@ report=$(limited "$fixture" runerror)
 grep -q '^status 101$' <<<"$report" || fail "size limit, run-time error: $report"
 grep -Eq '^Runtime error 101 at \$[0-9A-F]{16}' <<<"$report" || fail "size limit: no run-time error: $report"
 
-[ $failures -eq 0 ] && echo "compshow output: all passed"
-exit $((failures > 0))
+conclude "compshow output"

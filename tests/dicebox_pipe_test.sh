@@ -6,14 +6,7 @@
 set -u
 dicebox=$1
 source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/test_lib.sh"
 
 expect_status() {  # name expected actual
   [ "$3" -eq "$2" ] || fail "$1: status $3, expected $2: $(head -3 "$work/err")"
@@ -61,5 +54,4 @@ grep -Eqx "  \\\$$address line $call_line of dicebox/dicebox.cpp" "$work/report"
 sed '1d;$d' "$work/report" | grep -Ev "^  \\\$$address( line [0-9]+ of .*)?\$" &&
   fail "3dice: a back-trace line out of form"
 
-[ $failures -eq 0 ] && echo "dicebox pipes: all passed"
-exit $((failures > 0))
+conclude "dicebox pipes"

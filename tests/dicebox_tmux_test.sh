@@ -4,20 +4,9 @@
 # status, and that the terminal's modes are given back as they were.
 #   dicebox_tmux_test.sh DICEBOX
 set -u
-export LC_ALL=C.UTF-8  # rows are sliced by characters, not bytes
-export TERM=${TERM:-xterm}
-[ "$TERM" = dumb ] && export TERM=xterm
 dicebox=$1
-work=$(mktemp -d)
-server="dicebox-test-$$"
-tm() { tmux -u -L "$server" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/test_lib.sh"
+use_tmux dicebox-test  # UTF-8: rows are sliced by characters, not bytes
 
 row() { tm capture-pane -p -t game | sed -n "$1p"; }  # 1-based
 # Characters from column $2 (1-based), $3 of them, of row $1.
@@ -113,5 +102,4 @@ wait_for "the end" test -s "$work/after"
 cmp -s "$work/before" "$work/after" ||
   fail "terminal modes changed: $(cat "$work/before") -> $(cat "$work/after")"
 
-[ $failures -eq 0 ] && echo "dicebox in tmux: all passed"
-exit $((failures > 0))
+conclude "dicebox in tmux"

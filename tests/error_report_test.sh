@@ -6,14 +6,7 @@
 set -u
 fixture=$1
 source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/test_lib.sh"
 
 # The number of the source line that carries the marker "line: NAME".
 line_of() {
@@ -146,5 +139,4 @@ for profile in "dicebox 16" "32bit 8,"; do
   [ "$(grep -c '^  \$' "$work/report")" -ge 5 ] || fail "$1 stripped: back-trace lines missing"
 done
 
-[ $failures -eq 0 ] && echo "error report back-traces: all passed"
-exit $((failures > 0))
+conclude "error report back-traces"

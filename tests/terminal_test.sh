@@ -7,24 +7,9 @@ set -u
 mode=$1
 signshow=$2
 fixture=$3
-export LC_ALL=C.UTF-8
-export TERM=${TERM:-xterm}
-[ "$TERM" = dumb ] && export TERM=xterm
-work=$(mktemp -d)
-socket="rtl-terminal-$mode-$$"
-failures=0
-
-tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL [$mode]: $*"
-  failures=$((failures + 1))
-}
+test_mode=$mode
+source "$(dirname "$0")/test_lib.sh"
+use_tmux "rtl-terminal-$mode"
 
 expect_eq() {  # what expected actual
   [ "$3" = "$2" ] || fail "$1: got '$3', expected '$2'"
@@ -218,5 +203,4 @@ case "$mode" in
     ;;
 esac
 
-[ "$failures" -eq 0 ] && echo "PASS [$mode]"
-exit $((failures > 0))
+conclude "terminal $mode"

@@ -1,0 +1,31 @@
+# Shared by the black-box test scripts: a scratch folder that goes away at the
+# end, a count of failures, and the closing line. Source it first:
+#   source "$(dirname "$0")/test_lib.sh"
+# A script that holds more than the folder (a tmux server, say) names its own
+# clean-up in `cleanup_extra` before it can be needed.
+work=$(mktemp -d)
+failures=0
+cleanup_extra=:
+trap 'eval "$cleanup_extra"; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL${test_mode:+ [$test_mode]}: $*"
+  failures=$((failures + 1))
+}
+
+# conclude NAME: the closing line, and the script's status.
+conclude() {
+  [ "$failures" -eq 0 ] && echo "$1: all passed"
+  exit $((failures > 0))
+}
+
+# use_tmux NAME: a private tmux server for this script (so tests can run side
+# by side), in UTF-8, killed at the end. `tm` talks to it.
+use_tmux() {
+  export LC_ALL=C.UTF-8
+  export TERM=${TERM:-xterm}
+  [ "$TERM" = dumb ] && export TERM=xterm
+  tmux_socket="$1-$$"
+  cleanup_extra='tm kill-server 2>/dev/null'
+}
+tm() { tmux -u -L "$tmux_socket" -f /dev/null "$@"; }
