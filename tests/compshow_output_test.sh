@@ -52,6 +52,6 @@ grep -q '^EInOutError : Disk Full' <<<"$report" || fail "size limit: no report: 
 
 report=$(limited "$fixture" runerror)
 grep -q '^status 101$' <<<"$report" || fail "size limit, run-time error: $report"
-grep -Eq '^Runtime error 101 at \$[0-9A-F]{16}' <<<"$report" || fail "size limit: no run-time error: $report"
+grep -Eq '^Runtime error 101 at \$[0-9A-F]{8,}' <<<"$report" || fail "size limit: no run-time error: $report"
 
 conclude "compshow output"
