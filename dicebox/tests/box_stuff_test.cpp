@@ -100,7 +100,13 @@ INSTANTIATE_TEST_SUITE_P(Widths, MakeBoxCentring,
                          ::testing::Values(CentringCase{-1, 25, 27, 1}, CentringCase{-5, 7, 36, 1},
                                            CentringCase{-1, 78, 1, 1}, CentringCase{-1, 80, 5, 10},
                                            CentringCase{-1, 81, 5, 10}, CentringCase{-1, 82, 5, 10},
-                                           CentringCase{0, 7, 5, 10}));
+                                           CentringCase{0, 7, 5, 10}),
+                         [](const ::testing::TestParamInfo<CentringCase>& info) {
+                           const CentringCase& c = info.param;
+                           std::string x =
+                               c.x < 0 ? "Minus" + std::to_string(-c.x) : std::to_string(c.x);
+                           return "X" + x + "_Width" + std::to_string(c.width);
+                         });
 
 // Only a window wider than 255 columns tells 0 (refused) from 255 (a column).
 TEST(MakeBoxWideWindow, Width81CentresAtZeroAndWidth82At255) {

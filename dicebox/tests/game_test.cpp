@@ -154,20 +154,30 @@ TEST_F(GameTest, LargeCountsAreOutOfRangeToo) {
   EXPECT_EQ(console.Row(24), "");
 }
 
-class GameEnds : public GameTest, public ::testing::WithParamInterface<const char*> {};
+struct EndCase {
+  const char* name;
+  const char* typed;
+};
+
+class GameEnds : public GameTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(GameEnds, AtOnceWithoutDice) {
-  Answer(GetParam());
+  Answer(GetParam().typed);
   Play();
   ExpectBanner();
-  EXPECT_EQ(console.Row(6), kCountQuestion + " " + GetParam());
+  EXPECT_EQ(console.Row(6), kCountQuestion + " " + GetParam().typed);
   for (int row = 7; row <= 24; ++row) EXPECT_EQ(console.Row(row), "") << "row " << row;
   ExpectWaitingAt(1, 24);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zero, GameEnds, ::testing::Values("0", "-0", "$0", "000", " 0 dice"));
+INSTANTIATE_TEST_SUITE_P(Zero, GameEnds,
+                         ::testing::Values(EndCase{"Zero", "0"}, EndCase{"MinusZero", "-0"},
+                                           EndCase{"HexZero", "$0"}, EndCase{"ZeroZeroZero", "000"},
+                                           EndCase{"ZeroDice", " 0 dice"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CountCase {
+  const char* name;
   const char* typed;
   int dice;
 };
@@ -181,14 +191,18 @@ TEST_P(GameCounts, PlayWithThatManyDice) {
   Play();
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, GameCounts,
-                         ::testing::Values(CountCase{"1", 1}, CountCase{"4", 4}, CountCase{"5", 5},
-                                           CountCase{"$3", 3}, CountCase{"0x3", 3},
-                                           CountCase{"%11", 3}, CountCase{"&3", 3},
-                                           CountCase{"+2", 2}, CountCase{"3 dice", 3},
-                                           CountCase{"   3", 3}, CountCase{"5\t", 5}));
+INSTANTIATE_TEST_SUITE_P(
+    Typed, GameCounts,
+    ::testing::Values(CountCase{"One", "1", 1}, CountCase{"Four", "4", 4},
+                      CountCase{"Five", "5", 5}, CountCase{"DollarHex", "$3", 3},
+                      CountCase{"ZeroXHex", "0x3", 3}, CountCase{"Binary", "%11", 3},
+                      CountCase{"Octal", "&3", 3}, CountCase{"PlusTwo", "+2", 2},
+                      CountCase{"ThreeBlankDice", "3 dice", 3},
+                      CountCase{"LeadingBlanks", "   3", 3}, CountCase{"TrailingTab", "5\t", 5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RollAgainCase {
+  const char* name;
   const char* typed;
   bool rollsAgain;
 };
@@ -215,12 +229,15 @@ TEST_P(GameRollAgain, AnswerDecidedByItsFirstCharacter) {
   Play();
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, GameRollAgain,
-                         ::testing::Values(RollAgainCase{"y", true}, RollAgainCase{"Y", true},
-                                           RollAgainCase{"yes", true}, RollAgainCase{"Yes", true},
-                                           RollAgainCase{"", false}, RollAgainCase{"n", false},
-                                           RollAgainCase{"N", false}, RollAgainCase{" y", false},
-                                           RollAgainCase{"x", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, GameRollAgain,
+    ::testing::Values(RollAgainCase{"LowerY", "y", true}, RollAgainCase{"UpperY", "Y", true},
+                      RollAgainCase{"LowerYes", "yes", true},
+                      RollAgainCase{"UpperYes", "Yes", true}, RollAgainCase{"EmptyLine", "", false},
+                      RollAgainCase{"LowerN", "n", false}, RollAgainCase{"UpperN", "N", false},
+                      RollAgainCase{"BlankThenY", " y", false},
+                      RollAgainCase{"OtherLetter", "x", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, AnotherGameAsksForTheCountAgain) {
   Answer("3");

@@ -108,7 +108,15 @@ INSTANTIATE_TEST_SUITE_P(EightyColumns, RollClipping,
                                            ClipCase{63, 2, 1}, ClipCase{60, 3, 2},
                                            ClipCase{85, 1, 0}, ClipCase{1, 0, 0},
                                            ClipCase{1, -3, 0}, ClipCase{1, 9, 8},
-                                           ClipCase{1, INT32_MAX, 8}));
+                                           ClipCase{1, INT32_MAX, 8}),
+                         [](const ::testing::TestParamInfo<ClipCase>& info) {
+                           const ClipCase& c = info.param;
+                           std::string count = c.numberOfDice == INT32_MAX ? "Max"
+                                               : c.numberOfDice < 0
+                                                   ? "Minus" + std::to_string(-c.numberOfDice)
+                                                   : std::to_string(c.numberOfDice);
+                           return "From" + std::to_string(c.x) + "_" + count + "Dice";
+                         });
 
 TEST_F(RollTest, SecondDieOfClippedRowStandsAtColumn71) {
   Roll(62, 9, 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,48 @@ namespace {
 using testing::InputChannelWith;
 using testing::Unread;
 
+const char* WordFor(char c) {
+  static const std::pair<char, const char*> words[] = {
+      {'$', "Dollar"}, {'%', "Percent"}, {'&', "Amp"}, {'+', "Plus"},   {'-', "Minus"},
+      {'.', "Point"},  {',', "Comma"},   {' ', "_"},   {'\r', "Enter"}, {'\t', "Tab"}};
+  for (const auto& [ch, word] : words) {
+    if (ch == c) return word;
+  }
+  return nullptr;
+}
+
+// A test name that spells a typed text out: letters and digits stay, signs,
+// prefixes and blanks become words, a run of one digit is counted, and the
+// Enter that ends a typed line is left out.
+std::string SpelledOut(std::string_view text) {
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (text.empty()) return "Empty";
+  std::string name;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    size_t run = 1;
+    while (i + run < text.size() && text[i + run] == c) ++run;
+    if (std::isalnum(static_cast<unsigned char>(c)) && run >= 6) {
+      if (!name.empty() && name.back() != '_') name += '_';
+      name += std::string(1, c) + "Times" + std::to_string(run) + "_";
+      i += run;
+      continue;
+    }
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += c;
+    } else if (const char* word = WordFor(c)) {
+      name += word;
+    } else {
+      static const char hex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      name += std::string("Byte") + hex[byte >> 4] + hex[byte & 15];
+    }
+    ++i;
+  }
+  while (name.back() == '_') name.pop_back();
+  return name;
+}
+
 // --- The token rules -------------------------------------------------------
 
 struct TokenCase {
@@ -27,6 +70,10 @@ struct TokenCase {
 constexpr std::optional<int64_t> Invalid = std::nullopt;
 
 class TokenRules : public ::testing::TestWithParam<TokenCase> {};
+
+std::string TokenName(const ::testing::TestParamInfo<TokenCase>& info) {
+  return SpelledOut(info.param.token);
+}
 
 TEST_P(TokenRules, Convert) {
   const TokenCase& c = GetParam();
@@ -50,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"00000000000000000000009223372036854775807", INT64_MAX},
         TokenCase{"9223372036854775808", Invalid}, TokenCase{"+9223372036854775808", Invalid},
         TokenCase{"-9223372036854775809", Invalid}, TokenCase{"18446744073709551616", Invalid},
-        TokenCase{"99999999999999999999999", Invalid}, TokenCase{"4294967297", 4294967297}));
+        TokenCase{"99999999999999999999999", Invalid}, TokenCase{"4294967297", 4294967297}),
+    TokenName);
 
 INSTANTIATE_TEST_SUITE_P(
     Prefixes, TokenRules,
@@ -66,21 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"%1111111111111111111111111111111111111111111111111111111111111111", -1},
         TokenCase{"$10000000000000000", Invalid}, TokenCase{"$000000000000000000000001", 1},
         TokenCase{"&2000000000000000000000", Invalid},
-        TokenCase{"%10000000000000000000000000000000000000000000000000000000000000000", Invalid}));
+        TokenCase{"%10000000000000000000000000000000000000000000000000000000000000000", Invalid}),
+    TokenName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, TokenRules,
-    ::testing::Values(TokenCase{"-", Invalid}, TokenCase{"+", Invalid}, TokenCase{"$", Invalid},
-                      TokenCase{"0x", Invalid}, TokenCase{"x", Invalid}, TokenCase{"%", Invalid},
-                      TokenCase{"&", Invalid}, TokenCase{"-$", Invalid}, TokenCase{"+0x", Invalid},
-                      TokenCase{"&8", Invalid}, TokenCase{"%2", Invalid}, TokenCase{"12a", Invalid},
-                      TokenCase{"3dice", Invalid}, TokenCase{"1.5", Invalid},
-                      TokenCase{"1e3", Invalid}, TokenCase{"1,000", Invalid},
-                      TokenCase{"--1", Invalid}, TokenCase{"+-1", Invalid},
-                      TokenCase{"1-", Invalid}, TokenCase{"$-1", Invalid},
-                      TokenCase{"$$1", Invalid}, TokenCase{"0x0x1", Invalid},
-                      TokenCase{"00x1", Invalid}, TokenCase{"$G", Invalid},
-                      TokenCase{"\xB3", Invalid}, TokenCase{"1\xB3", Invalid}));
+INSTANTIATE_TEST_SUITE_P(Malformed, TokenRules,
+                         ::testing::Values(TokenCase{"-", Invalid}, TokenCase{"+", Invalid},
+                                           TokenCase{"$", Invalid}, TokenCase{"0x", Invalid},
+                                           TokenCase{"x", Invalid}, TokenCase{"%", Invalid},
+                                           TokenCase{"&", Invalid}, TokenCase{"-$", Invalid},
+                                           TokenCase{"+0x", Invalid}, TokenCase{"&8", Invalid},
+                                           TokenCase{"%2", Invalid}, TokenCase{"12a", Invalid},
+                                           TokenCase{"3dice", Invalid}, TokenCase{"1.5", Invalid},
+                                           TokenCase{"1e3", Invalid}, TokenCase{"1,000", Invalid},
+                                           TokenCase{"--1", Invalid}, TokenCase{"+-1", Invalid},
+                                           TokenCase{"1-", Invalid}, TokenCase{"$-1", Invalid},
+                                           TokenCase{"$$1", Invalid}, TokenCase{"0x0x1", Invalid},
+                                           TokenCase{"00x1", Invalid}, TokenCase{"$G", Invalid},
+                                           TokenCase{"\xB3", Invalid}, TokenCase{"1\xB3", Invalid}),
+                         TokenName);
 
 // --- Reading from a channel ------------------------------------------------
 
@@ -263,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"-9223372036854775808\r", INT64_MIN, 0},
         TypedCase{"9223372036854775808\r", 0, InvalidNumberResult},
         TypedCase{"3dice\r", 0, InvalidNumberResult}, TypedCase{"1.5\r", 0, InvalidNumberResult},
-        TypedCase{"0x\r", 0, InvalidNumberResult}, TypedCase{"&8\r", 0, InvalidNumberResult}));
+        TypedCase{"0x\r", 0, InvalidNumberResult}, TypedCase{"&8\r", 0, InvalidNumberResult}),
+    [](const ::testing::TestParamInfo<TypedCase>& info) { return SpelledOut(info.param.typed); });
 
 TEST(ReadOnTheConsole, BlankLinesMoveTheCursorDownOneRowEach) {
   testing::MemoryConsole console;
