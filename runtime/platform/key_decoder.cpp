@@ -224,11 +224,9 @@ void KeyDecoder::Feed(uint8_t byte) {
 
     case State::Escape:
       if (byte == '[' || byte == 'O') {
-        state_ = byte == '[' ? State::Csi : State::Ss3;
-        params_.clear();
-        paramsOverflow_ = false;
+        StartSequence(byte, false);
       } else if (byte == kEsc) {
-        Emit(VK_ESCAPE, kScanEsc, kEsc, 0);  // the first of two is a key of its own
+        state_ = State::EscapeEscape;
       } else if (byte >= 0x80) {
         Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
         state_ = State::Ground;
@@ -236,6 +234,18 @@ void KeyDecoder::Feed(uint8_t byte) {
       } else {
         state_ = State::Ground;
         Ground(byte, LEFT_ALT_PRESSED);  // Alt sends Esc before the key
+      }
+      return;
+
+    case State::EscapeEscape:
+      // Some terminals send Alt with a grey key as Esc before the key's own
+      // sequence. Otherwise the first Esc is a key of its own.
+      if (byte == '[' || byte == 'O') {
+        StartSequence(byte, true);
+      } else {
+        Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
+        state_ = State::Escape;
+        Feed(byte);
       }
       return;
 
@@ -271,6 +281,13 @@ void KeyDecoder::Feed(uint8_t byte) {
   }
 }
 
+void KeyDecoder::StartSequence(uint8_t introducer, bool altPrefix) {
+  state_ = introducer == '[' ? State::Csi : State::Ss3;
+  params_.clear();
+  paramsOverflow_ = false;
+  altPrefix_ = altPrefix;
+}
+
 void KeyDecoder::Ground(uint8_t byte, uint32_t modifiers) {
   switch (byte) {
     case '\r':
@@ -287,6 +304,9 @@ void KeyDecoder::Ground(uint8_t byte, uint32_t modifiers) {
       return;
     case 0:  // Ctrl-Space: a key with no character
       Emit(VK_SPACE, kScanSpace, 0, modifiers | LEFT_CTRL_PRESSED);
+      return;
+    case kEsc:
+      Emit(VK_ESCAPE, kScanEsc, kEsc, modifiers);
       return;
     default:
       break;
@@ -330,9 +350,11 @@ void KeyDecoder::Utf8(uint8_t byte) {
   if (utf8Missing_ != 0) {
     if ((byte & 0xC0) == 0x80) {
       utf8Value_ = (utf8Value_ << 6) | (byte & 0x3F);
+      // The glyphs of the control range are not typed: the line editor
+      // would take their bytes as its keys (the glyph of 13 as Enter).
       if (--utf8Missing_ == 0) {
         uint8_t b;
-        if (Cp437ByteOf(utf8Value_, b)) Ground(b, 0);
+        if (Cp437ByteOf(utf8Value_, b) && b >= 32 && b != 127) Ground(b, 0);
       }
       return;
     }
@@ -358,7 +380,7 @@ void KeyDecoder::EndCsi(uint8_t final) {
   std::vector<unsigned> n;
   if (!ParseParams(params_, n)) return;
   unsigned first = n.empty() ? 0 : n[0];
-  uint32_t modifiers = ModifierState(n.size() > 1 ? n[1] : 1);
+  uint32_t modifiers = ModifierState(n.size() > 1 ? n[1] : 1) | AltPrefixState();
   SpecialKey key;
   if (final == '~') {
     if (!TildeKeyOf(first, key)) return;
@@ -377,7 +399,7 @@ void KeyDecoder::EndCsi(uint8_t final) {
 void KeyDecoder::EndSs3(uint8_t final) {
   std::vector<unsigned> n;
   if (!ParseParams(params_, n)) return;
-  uint32_t modifiers = ModifierState(n.empty() ? 1 : n.back());
+  uint32_t modifiers = ModifierState(n.empty() ? 1 : n.back()) | AltPrefixState();
   SpecialKey key;
   if (CursorKeyOf(final, key)) {
     Emit(key.virtualKey, key.scanCode, 0, modifiers | (key.enhanced ? ENHANCED_KEY : 0));
@@ -424,11 +446,17 @@ void KeyDecoder::Expire() {
     case State::Escape:
       Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
       break;
+    case State::EscapeEscape:
+      Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
+      Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
+      break;
     case State::Csi:
     case State::Ss3:
       // Alt-[ and Alt-O send what starts a sequence; nothing followed.
-      if (params_.empty() && !paramsOverflow_)
+      if (params_.empty() && !paramsOverflow_) {
+        if (altPrefix_) Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
         Ground(was == State::Csi ? '[' : 'O', LEFT_ALT_PRESSED);
+      }
       break;
     default:
       break;

@@ -20,8 +20,9 @@ namespace rtl {
 class KeyDecoder {
  public:
   // With `utf8Text` on, multi-byte UTF-8 characters are typed as the code
-  // page 437 byte of the same glyph (and dropped when it has none); off,
-  // every byte from 128 up is a character of its own.
+  // page 437 byte of the same glyph (and dropped when it has none, or when
+  // that byte is a control byte); off, every byte from 128 up is a character
+  // of its own.
   explicit KeyDecoder(bool utf8Text = false) : utf8Text_(utf8Text) {}
 
   void Feed(const uint8_t* bytes, size_t count);
@@ -39,8 +40,10 @@ class KeyDecoder {
   bool Take(KeyEventRecord& event);
 
  private:
-  enum class State : uint8_t { Ground, Escape, Csi, Ss3, LinuxFunction };
+  enum class State : uint8_t { Ground, Escape, EscapeEscape, Csi, Ss3, LinuxFunction };
 
+  void StartSequence(uint8_t introducer, bool altPrefix);
+  uint32_t AltPrefixState() const { return altPrefix_ ? LEFT_ALT_PRESSED : 0; }
   void Ground(uint8_t byte, uint32_t modifiers);
   void Utf8(uint8_t byte);
   void EndCsi(uint8_t final);
@@ -51,7 +54,8 @@ class KeyDecoder {
   State state_ = State::Ground;
   std::string params_;  // parameter and intermediate bytes of the sequence held
   bool paramsOverflow_ = false;
-  bool afterCr_ = false;  // the last key was a CR: an LF right after it is the same Enter
+  bool altPrefix_ = false;  // an Esc came before the sequence: Alt was held
+  bool afterCr_ = false;    // the last key was a CR: an LF right after it is the same Enter
   char32_t utf8Value_ = 0;
   uint8_t utf8Missing_ = 0;
   std::deque<KeyEventRecord> events_;

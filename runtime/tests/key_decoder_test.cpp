@@ -104,7 +104,17 @@ const Case kCases[] = {
     {"lone Esc, once the wait has run out", {"\x1b", kPause}, {kEsc}},
     {"lone Esc, then a letter after the wait", {"\x1b", kPause, "d"}, {kEsc, Letter('d', 32)}},
     {"Esc Esc", {"\x1b\x1b", kPause}, {kEsc, kEsc}},
+    {"three Escs", {"\x1b\x1b\x1b", kPause}, {kEsc, kEsc, kEsc}},
+    {"Esc, then Alt with a letter", {"\x1b\x1bx"}, {kEsc, {'X', 45, 'x', kAlt}}},
     {"Alt as the Esc prefix", {"\x1bx\x1b\x7f"}, {{'X', 45, 'x', kAlt}, {VK_BACK, 14, 8, kAlt}}},
+    {"Alt as an Esc before a grey key's sequence, never an Esc key",
+     {"\x1b\x1b[D\x1b\x1bOA\x1b", "\x1b[1~"},
+     {{VK_LEFT, 75, 0, kGrey | kAlt},
+      {VK_UP, 72, 0, kGrey | kAlt},
+      {VK_HOME, 71, 0, kGrey | kAlt}}},
+    {"Esc, then a bare CSI start after the wait",
+     {"\x1b\x1b[", kPause},
+     {kEsc, {VK_OEM_4, 26, '[', kAlt}}},
     {"sequence split across two reads", {"\x1b[", "A"}, {kUp}},
     {"sequence split three ways", {"\x1b", "[1;5", "C"}, {{VK_RIGHT, 77, 0, kGrey | kCtrl}}},
     {"bare CSI start after the wait is Alt-[", {"\x1b[", kPause}, {{VK_OEM_4, 26, '[', kAlt}}},
@@ -130,6 +140,15 @@ const Case kCases[] = {
     {"UTF-8 split across reads", {"\xc3", "\xa9"}, {{0, 0, 0x82, 0}}, true},
     {"UTF-8 with no code page 437 glyph dropped",
      {"\xe2\x82\xac"
+      "a"},
+     {Letter('a', 30)},
+     true},
+    {"UTF-8 glyphs of control bytes are not typed as those keys",
+     {"\xe2\x86\x90"  // the glyph of 27, Esc
+      "\xe2\x99\xaa"  // of 13, Enter
+      "\xe2\x97\x98"  // of 8, Backspace
+      "\xe2\x8c\x82"  // of 127
+      "\xe2\x98\xba"  // of 1
       "a"},
      {Letter('a', 30)},
      true},
