@@ -50,12 +50,12 @@ expect_blank_rows() {  # first last
 
 # start_game WIDTH HEIGHT [SHELL REDIRECTION]: dicebox in a fresh terminal
 # of that size, the terminal's modes noted around it; its standard error is
-# the terminal too.
+# the terminal too. $game_env, when set, goes in front of the command.
 start_game() {
   tm kill-server 2>/dev/null
   rm -f "$work/status" "$work/before" "$work/after"
   tm new-session -d -s game -x "$1" -y "$2" \
-    "stty -g >'$work/before'; '$dicebox' ${3:-}; echo \$? >'$work/status.part';
+    "stty -g >'$work/before'; ${game_env:-} '$dicebox' ${3:-}; echo \$? >'$work/status.part';
      stty -g >'$work/after'; mv '$work/status.part' '$work/status'; sleep 600"
 }
 # The program waits for keys: its terminal is in raw mode.
@@ -244,6 +244,18 @@ expect_blank_rows 19 60
 while IFS= read -r line; do
   [ ${#line} -le 80 ] || fail "drawn beyond column 80: '$line'"
 done < <(screen)
+
+# --- A terminal whose character set is not UTF-8: ASCII frames ------------
+game_env=LC_ALL=C start_game 80 24
+wait_for "the count question" cursor_at 61,5
+expect_row 1 "$(printf '%26s' '')+$(printf '=%.0s' $(seq 23))+"
+expect_row 2 "$(printf '%26s' '')| GONNA Roll THE BONES! |"
+tm send-keys -t game 1 Enter
+wait_for "roll again" cursor_at 21,15
+expect_row 9 "$(printf '%34s' '')+=====+"
+expect_row 13 "$(printf '%34s' '')+=====+"
+tm send-keys -t game n Enter n Enter
+finish 0
 
 # --- Hostile bytes from a file, shown on the terminal ---------------------
 # Escape sequences, C1 controls and control characters in the answers are
