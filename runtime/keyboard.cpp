@@ -11,6 +11,7 @@ uint8_t ScanCode = 0;
 bool SpecialKey = false;
 bool DoingNumChars = false;
 uint8_t DoingNumCode = 0;
+bool AltKeyDown = false;
 
 namespace {
 
@@ -114,8 +115,12 @@ bool TakeKeyDown(const KeyEventRecord& key) {
     ScanCode = key.AsciiChar;
     SpecialKey = false;
   }
+  // Only Alt's release hands over a code typed on the keypad, so a console
+  // that never reported Alt going down (a terminal sends Alt as a prefix of
+  // one key, and no release) starts no code: its Alt with a grey key is that
+  // key.
   int digit = KeypadDigit(key.VirtualScanCode);
-  if ((state & kAltHeld) != 0 && digit >= 0) {
+  if ((state & kAltHeld) != 0 && AltKeyDown && digit >= 0) {
     DoingNumChars = true;
     DoingNumCode = static_cast<uint8_t>(DoingNumCode * 10 + digit);
     ScanCode = 0;
@@ -143,6 +148,7 @@ bool KeyPressed() {
     if (!console.ReadInput(record)) break;
     if (record.EventType != InputEventType::Key) continue;
     const KeyEventRecord& key = record.KeyEvent;
+    if (key.VirtualKeyCode == kVkAlt) AltKeyDown = key.KeyDown;
     if (key.KeyDown) {
       if (IsModifierKey(key.VirtualKeyCode)) continue;
       if (TakeKeyDown(key)) return true;

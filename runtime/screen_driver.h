@@ -53,6 +53,7 @@ extern uint8_t ScanCode;      // the pending key, 0 when none is pending
 extern bool SpecialKey;       // the pending key is an extended key's code
 extern bool DoingNumChars;    // a code is being typed on the keypad with Alt
 extern uint8_t DoingNumCode;  // the code typed so far
+extern bool AltKeyDown;       // the console reported an Alt key going down, not yet up
 
 // A scan code decoded under the modifier state of its key event.
 struct DecodedKey {

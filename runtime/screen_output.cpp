@@ -198,6 +198,7 @@ void CrtStart() {
 
   DoingNumChars = false;
   DoingNumCode = 0;
+  AltKeyDown = false;
 
   // Nothing has passed through the plain records yet, so they are simply
   // replaced.

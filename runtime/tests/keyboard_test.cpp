@@ -160,6 +160,13 @@ TEST(ReadKey, GivesCharactersAndExtendedKeys) {
          c.QueueKeyUp(kVkAlt, 56, 0, 0);
        },
        {'A'}},
+      {"AltWithAGreyKeyButNoAltPressIsThatKey",  // as a terminal reports Alt
+       [](MemoryConsole& c) {
+         c.QueueKeyDown(0x27, 77, 0, kAlt | ENHANCED_KEY);
+         c.QueueKeyDown(0x24, 71, 0, kAltGr | ENHANCED_KEY);
+         c.QueueText("k");
+       },
+       {0, 157, 0, 151, 'k'}},
       {"TwoKeysInOrder",
        [](MemoryConsole& c) {
          c.QueueKey(NamedKey::Right);
