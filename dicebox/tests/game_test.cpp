@@ -268,6 +268,25 @@ TEST_F(GameTest, EmptyLinesAtTheCountQuestionWaitOnTheNextRows) {
   Play();
 }
 
+TEST_F(GameTest, EmptyLinesBelowTheLastRowScrollTheBannerAway) {
+  // The 19th and 20th empty lines and the count's own line end on row 24:
+  // three scrolls, and nothing is redrawn.
+  for (int i = 0; i < 20; ++i) Answer("");
+  Answer("1", [&] { ExpectWaitingAt(1, 24); });
+  Answer("n", [&] {
+    EXPECT_EQ(console.Row(1), "");
+    EXPECT_EQ(console.Row(2), "");
+    EXPECT_EQ(console.Row(3), kCountQuestion);
+    EXPECT_EQ(console.Row(23), "1");
+    // Later output still goes to the fixed rows.
+    ExpectDice(1);
+    EXPECT_EQ(console.Row(16), kRollAgain);
+    ExpectWaitingAt(22, 16);
+  });
+  Answer("n");
+  Play();
+}
+
 TEST_F(GameTest, EndOfInputEndsTheGame) {
   // No more keys at "Roll again?": that is no, and so is the next question.
   Answer("2");
