@@ -61,14 +61,16 @@ std::string UnknownErrorMessage(uint16_t number) {
 Exception* ExceptionForRunError(uint16_t number) {
   for (const ErrorClass& row : kErrorClasses) {
     if (row.Number != number) continue;
-    if (std::string_view(row.ClassName) == "EInOutError") return new EInOutError(row.Message, number);
+    if (std::string_view(row.ClassName) == "EInOutError")
+      return new EInOutError(row.Message, number);
     return new Exception(row.ClassName, row.Message);
   }
   return new Exception("Exception", UnknownErrorMessage(number));
 }
 
-void RecordRaise(Exception& e, void* address, void* frame) {
+void RecordRaise(Exception& e, void* address, void* frame, bool isReturnAddress) {
   e.Address = address;
+  e.AddressIsReturn = isReturnAddress;
   e.FrameCount = CallerAddresses(frame, e.Frames, MaxExceptionFrames);
 }
 
@@ -94,7 +96,8 @@ std::string DemangledTypeName(const std::type_info* type) {
       ReportUnhandledException(e);
     } catch (...) {
       ReportLines lines = {"An unhandled exception occurred at $" + HexAddress(nullptr) + " :",
-                           "Exception object " + DemangledTypeName(abi::__cxa_current_exception_type()) +
+                           "Exception object " +
+                               DemangledTypeName(abi::__cxa_current_exception_type()) +
                                " is not of class Exception.",
                            ""};
       WriteReport(StdOut, lines);
@@ -106,15 +109,15 @@ std::string DemangledTypeName(const std::type_info* type) {
 
 }  // namespace
 
-void RaiseRunError(uint16_t number, void* address, void* frame) {
+void RaiseRunError(uint16_t number, void* address, void* frame, bool isReturnAddress) {
   Exception* e = ExceptionForRunError(number);
-  RecordRaise(*e, address, frame);
+  RecordRaise(*e, address, frame, isReturnAddress);
   throw e;
 }
 
 void Raise(Exception* e) {
   void* callerFrame = *static_cast<void**>(__builtin_frame_address(0));
-  RecordRaise(*e, __builtin_return_address(0), callerFrame);
+  RecordRaise(*e, __builtin_return_address(0), callerFrame, true);
   throw e;
 }
 
@@ -122,13 +125,15 @@ void ReportUnhandledException(const Exception& e) {
   ReportLines lines;
   lines.push_back("An unhandled exception occurred at $" + HexAddress(e.Address) + " :");
   lines.push_back(std::string(e.ClassName()) + " : " + e.Message());
-  lines.push_back(BackTraceLine(e.Address, true));
+  lines.push_back(BackTraceLine(e.Address, e.AddressIsReturn));
   for (int i = 0; i < e.FrameCount; ++i) lines.push_back(BackTraceLine(e.Frames[i], true));
   lines.push_back("");
   WriteReport(StdOut, lines);
   Halt(217);
 }
 
-void InstallExceptionForm() { std::set_terminate(OnUncaughtException); }
+void InstallExceptionForm() {
+  std::set_terminate(OnUncaughtException);
+}
 
 }  // namespace rtl

@@ -17,8 +17,11 @@ class Exception {
   const char* ClassName() const { return className_; }
   const std::string& Message() const { return message_; }
 
-  // Where it was raised, and the calling frames recorded then.
+  // Where it was raised, and the calling frames recorded then. The address
+  // is a return address, looked up one byte back, unless a processor fault
+  // raised the exception at the faulting instruction itself.
   void* Address = nullptr;
+  bool AddressIsReturn = true;
   void* Frames[MaxExceptionFrames] = {};
   int FrameCount = 0;
 
@@ -40,8 +43,10 @@ class EConvertError : public Exception {
 };
 
 // Throws the exception for run-time error `number`, raised at `address` in
-// the routine whose frame is `frame`.
-[[noreturn]] void RaiseRunError(uint16_t number, void* address, void* frame);
+// the routine whose frame is `frame`; `isReturnAddress` is false for the
+// address of a faulting instruction.
+[[noreturn]] void RaiseRunError(uint16_t number, void* address, void* frame,
+                                bool isReturnAddress = true);
 
 // Throws `e` as raised at the caller's caller: its address and frames are
 // filled from the call site.

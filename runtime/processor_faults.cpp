@@ -68,7 +68,7 @@ void OnFault(int signal, siginfo_t* info, void* context) {
     // exception as the outermost handler would.
     Exception* e = nullptr;
     try {
-      RaiseRunError(number, pc, frame);
+      RaiseRunError(number, pc, frame, false);
     } catch (Exception* raised) {
       e = raised;
     }

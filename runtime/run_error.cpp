@@ -18,7 +18,7 @@ bool ErrorAddrIsReturn = true;
 namespace {
 
 [[noreturn]] void RaiseOrReport(uint16_t number, void* address, void* frame, bool isReturn) {
-  if (ActiveProfile().ExceptionForm) RaiseRunError(number, address, frame);
+  if (ActiveProfile().ExceptionForm) RaiseRunError(number, address, frame, isReturn);
   ErrorCode = number;
   ErrorAddr = address;
   ErrorBase = frame;

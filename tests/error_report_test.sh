@@ -13,12 +13,8 @@ line_of() {
   grep -n "// line: $1\$" "$source" | cut -d: -f1
 }
 
-failing_check=$(line_of "failing check")
-read_call=$(line_of "read call")
-division=$(line_of "division")
-divide_call=$(line_of "divide call")
-fail_call=$(line_of "fail call")
 recursion=$(line_of "recursion")
+fail_call=$(line_of "fail call")
 main_call=$(line_of "main call")
 
 # run NAME EXPECTED_STATUS ARGS...: the report's channel into $work/report
@@ -27,8 +23,8 @@ main_call=$(line_of "main call")
 run() {
   local name=$1 expected=$2 program=$3
   shift 3
-  local report_fd=2
-  [ "$1" = 32bit ] && report_fd=1
+  local report_fd=1
+  [ "$1" = dicebox ] && report_fd=2
   if [ $report_fd -eq 2 ]; then
     "$program" "$@" </dev/null >"$work/other" 2>"$work/raw"
   else
@@ -41,30 +37,36 @@ run() {
   tr -d '\r' <"$work/raw" >"$work/report"
 }
 
-# check_report NAME HEADER_REGEX EXPECTED_LINES_FILE DIGITS: the header line,
-# the back-trace lines of the program's own code exactly (addresses written
-# as ADDR), then only plain lines of code outside the program, and an empty
-# last line. The first back-trace line is the address of the header.
+# check_report NAME HEADER_REGEX EXPECTED_LINES_FILE DIGITS [CLASS_LINE]: the
+# header line ("HEADER at $ADDR", or "... at $ADDR :" with a class line after
+# it in the exception form), the back-trace lines of the program's own code
+# exactly (addresses written as ADDR), then only plain lines of code outside
+# the program, and an empty last line. The first back-trace line is the
+# address of the header.
 check_report() {
-  local name=$1 header=$2 expected=$3 digits=$4
-  local address="[0-9A-F]{$digits}"
-  head -1 "$work/report" | grep -Eq "^$header at \\\$$address\$" ||
+  local name=$1 header=$2 expected=$3 digits=$4 class_line=${5-}
+  local address="[0-9A-F]{$digits}" suffix="" first=2
+  [ -n "$class_line" ] && suffix=" :" && first=3
+  head -1 "$work/report" | grep -Eq "^$header at \\\$$address$suffix\$" ||
     fail "$name: header: $(head -1 "$work/report")"
+  [ -z "$class_line" ] || [ "$(sed -n 2p "$work/report")" = "$class_line" ] ||
+    fail "$name: class line: $(sed -n 2p "$work/report"), expected $class_line"
   local error_address
-  error_address=$(head -1 "$work/report" | sed -E 's/.* at \$//')
-  sed -n 2p "$work/report" | grep -q "^  \\\$$error_address\\b" ||
-    fail "$name: first back-trace line is not at $error_address: $(sed -n 2p "$work/report")"
+  error_address=$(head -1 "$work/report" | sed -E 's/.* at \$//; s/ :$//')
+  sed -n ${first}p "$work/report" | grep -q "^  \\\$$error_address\\b" ||
+    fail "$name: first back-trace line is not at $error_address: $(sed -n ${first}p "$work/report")"
 
   local own_lines
   own_lines=$(wc -l <"$expected")
   : >"$work/own"
   [ "$own_lines" -gt 0 ] &&
-    sed -n "2,$((own_lines + 1))p" "$work/report" | sed -E "s/\\\$$address/\$ADDR/" >"$work/own"
+    sed -n "$first,$((own_lines + first - 1))p" "$work/report" |
+    sed -E "s/\\\$$address/\$ADDR/" >"$work/own"
   diff -u "$expected" "$work/own" >"$work/diff" || fail "$name: back-trace lines differ:
 $(cat "$work/diff")"
 
   local outside
-  outside=$(sed -n "$((own_lines + 2)),\$p" "$work/report" | sed '$d')
+  outside=$(sed -n "$((own_lines + first)),\$p" "$work/report" | sed '$d')
   [ -z "$outside" ] || ! grep -Ev "^  \\\$$address\$" <<<"$outside" >/dev/null ||
     fail "$name: unexpected lines after the program's own: $outside"
   [ -z "$(tail -1 "$work/report")" ] || fail "$name: last line not empty: $(tail -1 "$work/report")"
@@ -73,47 +75,59 @@ $(cat "$work/diff")"
 
 file=tests/fixtures/nested_failure.cpp
 
-# The dice game's profile: standard error, 16 digits, file names as the line
-# table records them and no routine names.
-run "dicebox read" 104 "$fixture" dicebox read
-cat >"$work/expected" <<EOF
-  \$ADDR line $failing_check of $file
-  \$ADDR line $read_call of $file
+# Each failure: its run-time error, the routine it happens in and the marker
+# of its line there, and its class line in the exception form. An I/O
+# failure is reported at the return address of the check; a processor fault
+# at the faulting instruction itself.
+failure_kinds=(
+  "read 104 ReadFromOutput failing check|Exception : Unknown Run-Time error : 104"
+  "divide 200 DivideByZero divide fault|EDivByZero : Division by zero"
+  "overflow 205 OverflowExtended overflow fault|EOverflow : Floating point overflow"
+  "invalid 207 InvalidDouble invalid fault|EInvalidOp : Invalid floating point operation"
+  "access 216 ReadThroughNull access fault|EAccessViolation : Access violation"
+)
+for entry in "${failure_kinds[@]}"; do
+  class_line=${entry#*|}
+  read -r failure number routine marker <<<"${entry%%|*}"
+  at=$(line_of "$marker")
+  call=$(line_of "$failure call")
+
+  # The dice game's profile: standard error, 16 digits, file names as the
+  # line table records them and no routine names.
+  run "dicebox $failure" "$number" "$fixture" dicebox "$failure"
+  cat >"$work/expected" <<EOF
+  \$ADDR line $at of $file
+  \$ADDR line $call of $file
   \$ADDR line $fail_call of $file
   \$ADDR line $main_call of $file
 EOF
-check_report "dicebox read" "Runtime error 104" "$work/expected" 16
+  check_report "dicebox $failure" "Runtime error $number" "$work/expected" 16
 
-# A processor fault is reported at the faulting instruction itself.
-run "dicebox divide" 200 "$fixture" dicebox divide
-cat >"$work/expected" <<EOF
-  \$ADDR line $division of $file
-  \$ADDR line $divide_call of $file
-  \$ADDR line $fail_call of $file
-  \$ADDR line $main_call of $file
+  # The 32-bit profile: standard output, at least 8 digits, routine names
+  # and bare file names; the same lines in the exception form.
+  cat >"$work/expected" <<EOF
+  \$ADDR  $routine,  line $at of nested_failure.cpp
+  \$ADDR  Fail,  line $call of nested_failure.cpp
+  \$ADDR  Descend,  line $fail_call of nested_failure.cpp
+  \$ADDR  main,  line $main_call of nested_failure.cpp
 EOF
-check_report "dicebox divide" "Runtime error 200" "$work/expected" 16
+  run "32bit $failure" "$number" "$fixture" 32bit "$failure"
+  check_report "32bit $failure" "Runtime error $number" "$work/expected" "8,"
+  run "exception $failure" 217 "$fixture" exception "$failure"
+  check_report "exception $failure" "An unhandled exception occurred" "$work/expected" "8," \
+    "$class_line"
+done
 
-# The 32-bit profile: standard output, at least 8 digits, routine names and
-# bare file names.
-run "32bit read" 104 "$fixture" 32bit read 1
+# One level of recursion shows as a routine calling itself.
+run "32bit recursion" 104 "$fixture" 32bit read 1
 cat >"$work/expected" <<EOF
-  \$ADDR  ReadFromOutput,  line $failing_check of nested_failure.cpp
-  \$ADDR  Fail,  line $read_call of nested_failure.cpp
+  \$ADDR  ReadFromOutput,  line $(line_of "failing check") of nested_failure.cpp
+  \$ADDR  Fail,  line $(line_of "read call") of nested_failure.cpp
   \$ADDR  Descend,  line $fail_call of nested_failure.cpp
   \$ADDR  Descend,  line $recursion of nested_failure.cpp
   \$ADDR  main,  line $main_call of nested_failure.cpp
 EOF
-check_report "32bit read" "Runtime error 104" "$work/expected" "8,"
-
-run "32bit divide" 200 "$fixture" 32bit divide
-cat >"$work/expected" <<EOF
-  \$ADDR  DivideByZero,  line $division of nested_failure.cpp
-  \$ADDR  Fail,  line $divide_call of nested_failure.cpp
-  \$ADDR  Descend,  line $fail_call of nested_failure.cpp
-  \$ADDR  main,  line $main_call of nested_failure.cpp
-EOF
-check_report "32bit divide" "Runtime error 200" "$work/expected" "8,"
+check_report "32bit recursion" "Runtime error 104" "$work/expected" "8,"
 
 # Limits of the walk: in the dice game's profile a standard handle counts as
 # a character device, so 9 callers; on a pipe at most 257.
@@ -128,6 +142,10 @@ run "32bit 40 levels" 104 "$fixture" 32bit read 40
 [ "$(grep -c '  Descend,  line' "$work/report")" -eq 41 ] ||
   fail "32bit 40 levels: not every level of the recursion in the back-trace"
 grep -q '  main,  line' "$work/report" || fail "32bit 40 levels: main missing"
+# The exception form records at most 16 calling frames.
+run "exception deep" 217 "$fixture" exception read 40
+[ "$(($(wc -l <"$work/report") - 4))" -eq 16 ] ||
+  fail "exception deep: $(($(wc -l <"$work/report") - 4)) caller lines, expected 16"
 
 # Without debug information every back-trace line is the address alone.
 objcopy --strip-debug "$fixture" "$work/stripped"
