@@ -27,6 +27,31 @@ cmp -s "$work/out" "$work/expected" || fail "pipe: bytes differ"
 expect_status "full device" 217 $?
 grep -q '^EInOutError : Disk Full' "$work/err" || fail "full device: no report on stderr: $(cat "$work/err")"
 
+# Standard handles that are closed: the failure is reported on standard
+# output, or on standard error when standard output cannot take it, and the
+# program ends with 217.
+#   name | how to run it | where the report goes | its class line
+closed_cases=(
+  'closed output|"$compshow" </dev/null >&- 2>"$work/err"|err|EInOutError : Disk Full'
+  'closed input|"$compshow" <&- >"$work/out" 2>"$work/err"|out|EInOutError : Invalid file handle'
+  'closed input and output|"$compshow" <&- >&- 2>"$work/err"|err|EInOutError : Invalid file handle'
+)
+for entry in "${closed_cases[@]}"; do
+  IFS='|' read -r name command report class <<<"$entry"
+  rm -f "$work/out" "$work/err"
+  eval "$command"
+  expect_status "$name" 217 $?
+  grep -q "^$class"$'\r''$' "$work/$report" || fail "$name: no report in $report: $(cat "$work/$report")"
+done
+# A pipe whose reader has gone: the reader closes its end before compshow
+# ends its wait.
+rm -f "$work/closed"
+{ until [ -e "$work/closed" ]; do sleep 0.02; done; } |
+  "$compshow" 2>"$work/err" |
+  { exec 0<&-; : >"$work/closed"; }
+expect_status "closed pipe" 217 "${PIPESTATUS[1]}"
+grep -q '^EInOutError : Disk Full' "$work/err" || fail "closed pipe: no report: $(cat "$work/err")"
+
 # Output alone on a full device: the report goes to standard output.
 "$fixture" exception full-output </dev/null >"$work/out" 2>"$work/err"
 expect_status "Output fails" 217 $?
