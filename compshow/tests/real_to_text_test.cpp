@@ -124,6 +124,14 @@ TEST(RealToFieldText, ExponentDigits) {
       // An exponent wider than the zero-fill is written whole.
       {NoWidth, -1, Double(1e300), RealSingle, " 1.000000000E+300"},
       {0, -1, Double(-2.5e-300), RealDouble, "-2.5E-300"},
+      // The ends of Extended's range: thousands of quotients or leading zeros.
+      {NoWidth, -1, std::numeric_limits<long double>::max(), RealExtended,
+       " 1.1897314953572318E+4932"},
+      {NoWidth, -1, std::numeric_limits<long double>::denorm_min(), RealExtended,
+       " 3.6451995318824746E-4951"},
+      {0, 2, std::numeric_limits<long double>::denorm_min(), RealExtended, "0.00"},
+      // Just below 1 but above the bound: the integer digit 0 rounds up.
+      {NoWidth, -1, 1 - 0x1p-64L, RealExtended, " 1.0000000000000000E+0000"},
   };
   ExpectTexts(cases);
 }
