@@ -6,22 +6,6 @@
 
 namespace rtl {
 
-namespace {
-
-constexpr int kMaxExitSteps = 8;
-void (*exitSteps[kMaxExitSteps])();
-int exitStepCount = 0;
-
-void RunExitSteps() {
-  while (exitStepCount > 0) exitSteps[--exitStepCount]();
-}
-
-}  // namespace
-
-void AddExitStep(void (*step)()) {
-  if (exitStepCount < kMaxExitSteps) exitSteps[exitStepCount++] = step;
-}
-
 void Halt(int32_t code) {
   // Where the program asked to end: a failure found while flushing at a
   // normal end is reported there.
@@ -43,7 +27,7 @@ void Halt(int32_t code) {
       RunError(number, callerAddress, callerFrame);
     }
   }
-  RunExitSteps();
+  // The platform gives back what it holds (a terminal's modes) on the way out.
   ExitProcess(ExitCode);
 }
 

@@ -26,10 +26,6 @@ extern int32_t ExitCode;
 // Ends the program through the exit sequence with `code`.
 [[noreturn]] [[gnu::noinline]] void Halt(int32_t code);
 
-// A step that gives back what a part of the run-time holds (the terminal's
-// modes, say); the exit sequence runs them, last added first.
-void AddExitStep(void (*step)());
-
 // After the program's last statement.
 [[noreturn]] inline void NormalEnd() { Halt(0); }
 

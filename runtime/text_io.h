@@ -13,8 +13,6 @@ namespace rtl {
 // text is never cut to a width.
 void WriteText(TextRec& t, std::string_view text, int32_t width = 0);
 void WriteInteger(TextRec& t, int64_t value, int32_t width = 0);
-// Blanks into the buffer; used for widths.
-void WriteBlanks(TextRec& t, int64_t count);
 // After an output statement that does not end a line: runs the flush action.
 void FinishWrite(TextRec& t);
 // The line ending, then the flush action.

@@ -41,10 +41,6 @@ void PutBlanks(TextRec& t, int64_t count) {
 
 }  // namespace
 
-void WriteBlanks(TextRec& t, int64_t count) {
-  if (ReadyForOutput(t)) PutBlanks(t, count);
-}
-
 void WriteText(TextRec& t, std::string_view text, int32_t width) {
   if (!ReadyForOutput(t)) return;
   if (width > 0 && static_cast<size_t>(width) > text.size()) {
