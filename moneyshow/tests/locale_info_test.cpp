@@ -60,7 +60,9 @@ TEST(LocaleInfo, LayoutCodesAgreeWithTheLocalesOwnMoneyText) {
       {"en_US.UTF-8", 0, 1, true},   {"de_DE.UTF-8", 3, 8, true}, {"sv_SE.UTF-8", 3, 8, true},
       {"fr_FR.UTF-8", 3, 8, true},   {"ja_JP.UTF-8", 0, 2, true}, {"nl_NL.UTF-8", 2, 12, true},
       {"de_CH.UTF-8", 2, 12, false}, {"pt_BR.UTF-8", 2, 9, true}, {"da_DK.UTF-8", 2, 12, true},
-      {"uk_UA.UTF-8", 1, 8, true},
+      {"uk_UA.UTF-8", 1, 8, true},   {"en_HK.UTF-8", 0, 0, true}, {"el_GR.UTF-8", 1, 5, true},
+      {"vi_VN.UTF-8", 1, 1, true},   {"nn_NO.UTF-8", 2, 1, true}, {"ar_AE.UTF-8", 2, 11, true},
+      {"fr_CA.UTF-8", 3, 15, true},
   };
   const Currency amount = 1234.56_cur;
   for (const Case& c : cases) {
@@ -108,6 +110,13 @@ TEST(LocaleInfo, AnswersAreSingleByteText) {
   EXPECT_EQ(Query(*sv, LOCALE_SCURRENCY), "kr");
   auto ch = OpenPosixLocale("de_CH.UTF-8");
   EXPECT_EQ(Query(*ch, LOCALE_STHOUSAND, 4), "'");  // U+2019
+  // The same character in a character set that writes it in two bytes.
+  auto chJapanese = OpenPosixLocale("de_CH.EUC-JP");
+  EXPECT_EQ(Query(*chJapanese, LOCALE_STHOUSAND, 4), "'");
+  // A one-byte character of such a set passes on as it is.
+  auto ru = OpenPosixLocale("ru_RU.KOI8-R");
+  EXPECT_EQ(Query(*ru, LOCALE_STHOUSAND), "\x9A");  // KOI8-R's no-break space
+  EXPECT_EQ(Query(*ru, LOCALE_SCURRENCY), "\xD2\xD5\xC2");
   // Strings pass on as the locale's bytes.
   auto de = OpenPosixLocale("de_DE.UTF-8");
   EXPECT_EQ(Query(*de, LOCALE_SCURRENCY), "\u20AC");
@@ -117,9 +126,11 @@ TEST(LocaleInfo, AnswersAreSingleByteText) {
   auto arabic = OpenPosixLocale("xx_SEP.UTF-8");
   EXPECT_EQ(Query(*arabic, LOCALE_SDECIMAL), std::nullopt);
   EXPECT_EQ(Query(*arabic, LOCALE_STHOUSAND), std::nullopt);
+  // Text with a control character in it is no answer either.
+  EXPECT_EQ(Query(*arabic, LOCALE_SCURRENCY), std::nullopt);
   TFormatSettings s = InitialFormatSettings();
   GetLocaleFormatSettings(*arabic, LOCALE_USER_DEFAULT, s);
-  EXPECT_EQ(FloatToStrF(1234.56_cur, FloatFormatKind::Money, 9999, -1, s), "$1,234.56");
+  EXPECT_EQ(FloatToStrF(1234.56_cur, FloatFormatKind::Money, 9999, -1, s), "1,234.56");
 }
 
 TEST(LocaleInfo, NamesAndTheDaysOfTheWeek) {

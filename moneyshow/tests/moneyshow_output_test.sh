@@ -16,25 +16,46 @@ fail() {
   failures=$((failures + 1))
 }
 
-# locale, then the expected bytes as a printf format
-check_locale() {
-  LC_ALL=$1 "$moneyshow" </dev/null >"$work/out"
+# The run's name, the expected bytes as a printf format, then the locale
+# variables of the run; none of the user's own is left.
+check_env() {
+  local name=$1 expected=$2
+  shift 2
+  env -u LC_ALL -u LC_MONETARY -u LC_NUMERIC -u LC_TIME -u LANG "$@" "$moneyshow" </dev/null >"$work/out"
   local status=$?
-  [ "$status" -eq 0 ] || fail "$1: status $status"
-  printf "$2" >"$work/expected"
+  [ "$status" -eq 0 ] || fail "$name: status $status"
+  printf "$expected" >"$work/expected"
   cmp -s "$work/out" "$work/expected" ||
-    fail "$1: got $(od -An -c "$work/out" | tr -s ' ')"
+    fail "$name: got $(od -An -c "$work/out" | tr -s ' ')"
 }
 
+check_locale() {  # locale, expected bytes
+  check_env "$1" "$2" LC_ALL="$1"
+}
+
+c_text='Value 12.345\rFormatted as money = 12\r\n'
 check_locale en_US.UTF-8 'Value 12.345\rFormatted as money = $12.35\r\n'
 check_locale de_DE.UTF-8 'Value 12,345\rFormatted as money = 12,35 \342\202\254\r\n'
 check_locale sv_SE.UTF-8 'Value 12,345\rFormatted as money = 12,35 kr\r\n'
-check_locale C 'Value 12.345\rFormatted as money = 12\r\n'
+check_locale C "$c_text"
 check_locale de_CH.UTF-8 'Value 12.345\rFormatted as money = CHF 12.35\r\n'
-# LANG alone selects the locale too.
-env -u LC_ALL -u LC_MONETARY -u LC_NUMERIC -u LC_TIME LANG=sv_SE.UTF-8 "$moneyshow" </dev/null >"$work/out"
-printf 'Value 12,345\rFormatted as money = 12,35 kr\r\n' >"$work/expected"
-cmp -s "$work/out" "$work/expected" || fail "LANG: got $(od -An -c "$work/out" | tr -s ' ')"
+check_locale ja_JP.UTF-8 'Value 12.345\rFormatted as money = \357\277\24512\r\n'
+check_locale el_GR.UTF-8 'Value 12,345\rFormatted as money = 12,35\342\202\254\r\n'
+# A locale in an older character set: its texts pass on in its own bytes.
+check_locale ru_RU.KOI8-R 'Value 12,345\rFormatted as money = 12,35 \322\325\302\r\n'
+# Separators no single byte shows and a symbol with a control character in
+# it: each takes its fallback.
+check_locale xx_SEP.UTF-8 'Value 12.345\rFormatted as money = 12.35\r\n'
+
+# Each category as the environment selects it.
+check_env LANG 'Value 12,345\rFormatted as money = 12,35 kr\r\n' LANG=sv_SE.UTF-8
+check_env "money and numbers apart" 'Value 12.345\rFormatted as money = 12.35 \342\202\254\r\n' \
+  LC_MONETARY=de_DE.UTF-8 LC_NUMERIC=en_US.UTF-8 LANG=sv_SE.UTF-8
+# Locales that cannot be had answer as C does.
+check_env "not installed" "$c_text" LC_ALL=xx_NONE.UTF-8
+check_env "garbage" "$c_text" LC_ALL=$'\x1b[2J/../..//%s%n' LANG=de_DE.UTF-8
+check_env "long name" "$c_text" LC_ALL="$(printf 'x%.0s' {1..100000})"
+check_env "empty LOCPATH" "$c_text" LOCPATH="$work" LC_ALL=de_DE.UTF-8
 
 # Enter ends the wait; what was typed is discarded.
 printf 'typed\r\nmore\n' | LC_ALL=C "$moneyshow" >"$work/out"
@@ -61,7 +82,7 @@ grep -q 'Formatted as money' "$work/out" && fail "Output failing: the money line
 if [ -n "$compshow" ]; then
   printf ' 1.72840000000000E+0004\r\n 1.7E+0004\r\n17284.00\r\n  17284\r\n' >"$work/expected"
   for l in en_US.UTF-8 de_DE.UTF-8 sv_SE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8 nl_NL.UTF-8 \
-    de_CH.UTF-8 pt_BR.UTF-8 C; do
+    de_CH.UTF-8 pt_BR.UTF-8 ru_RU.KOI8-R de_CH.EUC-JP xx_SEP.UTF-8 xx_NONE.UTF-8 C; do
     LC_ALL=$l "$compshow" </dev/null >"$work/out"
     status=$?
     [ "$status" -eq 0 ] || fail "compshow $l: status $status"

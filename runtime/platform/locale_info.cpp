@@ -3,6 +3,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <iconv.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -167,28 +170,49 @@ Conventions ReadConventions(locale_t locale) {
   return c;
 }
 
-// The ASCII stand-ins for the few characters locales use as separators that
-// UTF-8 writes in several bytes.
+// The ASCII stand-ins for the few characters locales use as separators
+// that their character set writes in several bytes.
 struct StandIn {
-  std::string_view Utf8;
+  char32_t Character;
   std::string_view Ascii;
 };
 constexpr StandIn kStandIns[] = {
-    {"\xC2\xA0", " "},      // U+00A0 no-break space
-    {"\xE2\x80\xAF", " "},  // U+202F narrow no-break space
-    {"\xE2\x80\x99", "'"},  // U+2019 right single quotation mark
+    {U'\u00A0', " "},  // no-break space
+    {U'\u202F', " "},  // narrow no-break space
+    {U'\u2019', "'"},  // right single quotation mark
 };
 
-// One character of UTF-8 written in more than one byte.
-bool IsOneMultiByteCharacter(std::string_view s) {
-  if (s.size() < 2 || s.size() > 4) return false;
-  const auto lead = static_cast<unsigned char>(s[0]);
-  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length != s.size()) return false;
-  for (size_t i = 1; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return false;
+// The characters of `bytes` in the character set `codeset`; nothing when
+// they are not whole characters of it, or the set is unknown.
+std::optional<std::u32string> Decode(std::string_view bytes, const char* codeset) {
+  iconv_t cd = iconv_open("UTF-32BE", codeset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string wide(bytes.size() * 8 + 8, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  char* out = wide.data();
+  size_t outLeft = wide.size();
+  const size_t failed = static_cast<size_t>(-1);
+  const bool whole = iconv(cd, &in, &inLeft, &out, &outLeft) != failed &&
+                     iconv(cd, nullptr, nullptr, &out, &outLeft) != failed && inLeft == 0;
+  iconv_close(cd);
+  if (!whole) return std::nullopt;
+  std::u32string text;
+  for (const char* p = wide.data(); p + 4 <= out; p += 4) {
+    const auto byte = [p](int i) {
+      return static_cast<char32_t>(static_cast<unsigned char>(p[i]));
+    };
+    text += byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
   }
-  return true;
+  return text;
+}
+
+bool IsPrintableAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+bool IsControl(char32_t c) {
+  return c < U' ' || (c >= U'\x7F' && c <= U'\x9F');
 }
 
 bool IsSeparator(LCTYPE type) {
@@ -196,14 +220,24 @@ bool IsSeparator(LCTYPE type) {
          type == LOCALE_SDATE || type == LOCALE_STIME;
 }
 
-// Answers are single-byte text: a one-character answer in several bytes
-// becomes its stand-in; a separator without one is no answer, so it never
-// puts half a character into the output.
-std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer) {
-  for (const StandIn& s : kStandIns) {
-    if (answer == s.Utf8) return std::string(s.Ascii);
+// Answers are single-byte text in the locale's own character set. Text
+// with a control character in it is no answer, so a locale can never send
+// the terminal a command. A one-character answer written in several bytes
+// becomes its ASCII stand-in; a separator is read by its first byte, so
+// one whose first byte is not a whole character is no answer: its fallback
+// applies rather than half a character.
+std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer, const char* codeset) {
+  if (IsPrintableAscii(answer)) return answer;
+  const std::optional<std::u32string> text = Decode(answer, codeset);
+  if (!text || std::any_of(text->begin(), text->end(), IsControl)) return std::nullopt;
+  if (text->size() == 1 && answer.size() > 1) {
+    for (const StandIn& s : kStandIns) {
+      if ((*text)[0] == s.Character) return std::string(s.Ascii);
+    }
   }
-  if (IsSeparator(type) && IsOneMultiByteCharacter(answer)) return std::nullopt;
+  if (IsSeparator(type) && !Decode(std::string_view(answer).substr(0, 1), codeset)) {
+    return std::nullopt;
+  }
   return answer;
 }
 
@@ -234,7 +268,7 @@ class PosixLocale final : public LocaleSource {
     if (locale != LOCALE_USER_DEFAULT || size < 0) return 0;
     std::optional<std::string> answer = Answer(type);
     if (!answer) return 0;
-    answer = SingleByteAnswer(type, std::move(*answer));
+    answer = SingleByteAnswer(type, std::move(*answer), Codeset(type));
     if (!answer) return 0;
     const int needed = static_cast<int>(answer->size()) + 1;
     if (size == 0) return needed;
@@ -245,6 +279,21 @@ class PosixLocale final : public LocaleSource {
 
  private:
   std::optional<std::string> Langinfo(nl_item item) const { return nl_langinfo_l(item, locale_); }
+
+  // The character set the answer's category was written in: the categories
+  // may come from locales of different sets.
+  const char* Codeset(LCTYPE type) const {
+#ifdef __GLIBC__
+    if (type == LOCALE_SDECIMAL || type == LOCALE_STHOUSAND) {
+      return nl_langinfo_l(_NL_NUMERIC_CODESET, locale_);
+    }
+    if (type == LOCALE_SCURRENCY) return nl_langinfo_l(_NL_MONETARY_CODESET, locale_);
+    return nl_langinfo_l(_NL_TIME_CODESET, locale_);
+#else
+    (void)type;
+    return "UTF-8";
+#endif
+  }
 
   std::optional<std::string> Answer(LCTYPE type) const {
     const Conventions& c = conventions_;
