@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -35,28 +36,29 @@ TEST_P(EndLineTest, LeavesTheRestOfTheInputUnread) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, EndLineTest,
-    ::testing::Values(
-        EndLineCase{"CrLf", "abc\r\nxyz", 1, "xyz"},
-        EndLineCase{"LfAlone", "abc\nxyz", 1, "xyz"},
-        EndLineCase{"LoneCrLeavesNextByte", "abc\rxyz", 1, "xyz"},
-        EndLineCase{"CrAtEndOfInput", "abc\r", 1, ""},
-        EndLineCase{"NoLineEndAtAll", "abc", 1, ""},
-        EndLineCase{"CrEndsOneRefillLfStartsNext", kPad + "\r\nrest", 1, "rest"},
-        EndLineCase{"CrEndsOneRefillLetterStartsNext", kPad + "\rrest", 1, "rest"},
-        EndLineCase{"LongLineAcrossRefills", std::string(600, 'a') + "\r\nz", 1, "z"},
-        EndLineCase{"CtrlZInsideLineStopsBeforeIt", "ab\x1a\ncd", 1, "\x1a\ncd"},
-        EndLineCase{"CtrlZAtReadPositionIsLeft", "\x1a\r\nab", 1, "\x1a\r\nab"},
-        EndLineCase{"CtrlZAfterLoneCr", "ab\r\x1a", 1, "\x1a"},
-        EndLineCase{"EmptyInputReturnsAtOnce", "", 1, ""},
-        EndLineCase{"TwoLines", "one\r\ntwo\r\nthree", 2, "three"},
-        EndLineCase{"EmptyLines", "\r\n\n\rx", 3, "x"}),
+    ::testing::Values(EndLineCase{"CrLf", "abc\r\nxyz", 1, "xyz"},
+                      EndLineCase{"LfAlone", "abc\nxyz", 1, "xyz"},
+                      EndLineCase{"LoneCrLeavesNextByte", "abc\rxyz", 1, "xyz"},
+                      EndLineCase{"CrAtEndOfInput", "abc\r", 1, ""},
+                      EndLineCase{"NoLineEndAtAll", "abc", 1, ""},
+                      EndLineCase{"CrEndsOneRefillLfStartsNext", kPad + "\r\nrest", 1, "rest"},
+                      EndLineCase{"CrEndsOneRefillLetterStartsNext", kPad + "\rrest", 1, "rest"},
+                      EndLineCase{"LongLineAcrossRefills", std::string(600, 'a') + "\r\nz", 1, "z"},
+                      EndLineCase{"CtrlZInsideLineStopsBeforeIt", "ab\x1a\ncd", 1, "\x1a\ncd"},
+                      EndLineCase{"CtrlZAtReadPositionIsLeft", "\x1a\r\nab", 1, "\x1a\r\nab"},
+                      EndLineCase{"CtrlZAfterLoneCr", "ab\r\x1a", 1, "\x1a"},
+                      EndLineCase{"EmptyInputReturnsAtOnce", "", 1, ""},
+                      EndLineCase{"TwoLines", "one\r\ntwo\r\nthree", 2, "three"},
+                      EndLineCase{"EmptyLines", "\r\n\n\rx", 3, "x"}),
     [](const ::testing::TestParamInfo<EndLineCase>& info) { return info.param.name; });
 
 TEST(ReadOperations, RefuseChannelsNotOpenForInput) {
   struct Case {
     FileMode mode;
     uint16_t result;
-  } cases[] = {{FileMode::Output, 104}, {FileMode::Append, 104}, {FileMode::Closed, 103},
+  } cases[] = {{FileMode::Output, 104},
+               {FileMode::Append, 104},
+               {FileMode::Closed, 103},
                {FileMode::InOut, 103}};
   for (const Case& c : cases) {
     TextRec t;
@@ -64,6 +66,26 @@ TEST(ReadOperations, RefuseChannelsNotOpenForInput) {
     EndLine(t);
     EXPECT_EQ(InOutRes, c.result);
     InOutRes = 0;
+  }
+}
+
+TEST(ReadOperations, AFailedRefillLeavesTheMappedResult) {
+  struct Case {
+    const char* path;
+    int flags;
+    uint16_t result;
+  } cases[] = {{"/dev/null", O_WRONLY, 6},  // not open for reading: invalid handle
+               {"/", O_RDONLY, 5}};         // a directory: access denied
+  for (const Case& c : cases) {
+    int fd = open(c.path, c.flags);
+    ASSERT_GE(fd, 0) << c.path;
+    TextRec t;
+    OpenPlain(t, fd, FileMode::Input);
+    EndLine(t);
+    EXPECT_EQ(InOutRes, c.result) << c.path;
+    EXPECT_EQ(t.BufEnd, 0u);
+    InOutRes = 0;
+    close(fd);
   }
 }
 
