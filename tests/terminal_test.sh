@@ -2,7 +2,7 @@
 # The screen driver's programs in a real terminal (tmux, 80x25, UTF-8): what
 # the terminal shows, where its cursor ends, and that its modes are the same
 # after the program as before, however the program ends.
-#   terminal_test.sh sign|signals|input|pipes|frame|scroll|cursor SIGNSHOW SCREEN_FIXTURE
+#   terminal_test.sh sign|signals|stop|resize|input|pipes|frame|scroll|cursor SIGNSHOW SCREEN_FIXTURE
 set -u
 mode=$1
 signshow=$2
@@ -31,13 +31,19 @@ wait_until() {  # what command...
 screen() { tm capture-pane -p; }
 row() { screen | sed -n "$1p"; }  # 1-based; trailing blanks are not shown
 shows() { screen | grep -qF -- "$1"; }
+row_is() { [ "$(row "$1")" = "$2" ]; }
 cursor() { tm display -p '#{cursor_x},#{cursor_y}'; }
 ended() { [ -f "$work/status" ]; }
+program_state() { awk '{print $3}' "/proc/$(cat "$work/pid")/stat"; }
+stopped() { [ "$(program_state)" = T ]; }
+wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$(cat "$work/pid")/status"; }
 
 # Runs a command in a fresh terminal whose screen holds $earlier lines of
 # earlier output. Around it the terminal's modes are noted, and its exit
-# status after it.
+# status after it. With $job_control set, the command runs as a job of an
+# interactive shell, as from a user's prompt, so that it can be stopped.
 earlier=40
+job_control=
 start() {
   tm kill-server 2>/dev/null
   rm -f "$work/status" "$work/pid" "$work/before" "$work/after"
@@ -51,7 +57,11 @@ stty -g >"$work/after"
 mv "$work/status.part" "$work/status"
 exec sleep 600
 EOF
-  tm new-session -d -x 80 -y 25 "bash $work/run"
+  if [ -n "$job_control" ]; then
+    tm new-session -d -x 80 -y 25 "bash --norc --noprofile -i -c 'bash $work/run; exit'"
+  else
+    tm new-session -d -x 80 -y 25 "bash $work/run"
+  fi
   wait_until "the program to start" test -s "$work/pid"
 }
 
@@ -86,12 +96,17 @@ case "$mode" in
     sign_shown
     only_rows 11 12
     expect_eq "cursor while waiting" "0,12" "$(cursor)"
+    # Waiting for a key takes no time: the program sleeps until input comes.
+    before=$(wakeups)
+    sleep 1
+    woken=$(($(wakeups) - before))
+    [ "$woken" -lt 100 ] || fail "woke $woken times in a second while waiting for a key"
     # Ctrl-Z and Ctrl-S reach the program as keys, neither suspending it nor
     # stopping its output: the line editor ignores Ctrl-Z and takes Ctrl-S
     # as Backspace.
     tm send-keys -l xyz
     tm send-keys C-z C-s
-    wait_until "Ctrl-S as Backspace" test "$(row 13)" = "xy"
+    wait_until "Ctrl-S as Backspace" row_is 13 "xy"
     # Typed text with the line editor's keys: Esc erases it; Ctrl-A is
     # typed and shows as its glyph, never as a control; Left and typing over.
     tm send-keys Escape
@@ -112,9 +127,9 @@ case "$mode" in
     ;;
 
   signals)
-    # Ctrl-C from the keyboard, SIGTERM and SIGHUP from outside: each ends
-    # signshow as that signal, with the terminal given back.
-    for how in keys:INT:130 kill:TERM:143 kill:HUP:129; do
+    # Ctrl-C from the keyboard, SIGTERM, SIGHUP and SIGUSR1 from outside:
+    # each ends signshow as that signal, with the terminal given back.
+    for how in keys:INT:130 kill:TERM:143 kill:HUP:129 kill:USR1:138; do
       IFS=: read -r by signal status <<<"$how"
       start "$signshow"
       wait_until "the sign" shows "Ten Million Flies"
@@ -127,6 +142,50 @@ case "$mode" in
       fi
       finish "$status"
     done
+    ;;
+
+  stop)
+    # Stopped from outside, the terminal is given back while it waits; others
+    # write on it; continued, signshow draws its screen again at once.
+    job_control=1
+    start "$signshow"
+    wait_until "the sign" shows "Ten Million Flies"
+    tm send-keys -l typed
+    wait_until "the echo" shows "typed"
+    kill -s TSTP "$(cat "$work/pid")"
+    wait_until "the stop" stopped
+    expect_eq "modes while stopped" "$(cat "$work/before")" "$(stty -g <"$(tm display -p '#{pane_tty}')")"
+    printf '\033[Hscribbled over\033[12;20Hscribbled' >"$(tm display -p '#{pane_tty}')"
+    wait_until "the scribbles" shows "scribbled over"
+    kill -s CONT "$(cat "$work/pid")"
+    wait_until "the screen drawn again" row_is 1 ""
+    sign_shown
+    expect_eq "row 13" "typed" "$(row 13)"
+    only_rows 11 12 13
+    expect_eq "cursor after the continue" "5,12" "$(cursor)"
+    tm send-keys Enter
+    finish 0
+    ;;
+
+  resize)
+    # A terminal made smaller shows what fits around the cursor, and nothing
+    # wraps; made larger again, it shows everything.
+    start "$signshow"
+    wait_until "the sign" shows "Ten Million Flies"
+    tm resize-window -x 40 -y 10
+    wait_until "the smaller terminal" row_is 9 "              Ten Million Flies Can't AL"
+    expect_eq "row 8" "              Eat at Kiv's!" "$(row 8)"
+    expect_eq "cursor" "0,9" "$(cursor)"
+    tm send-keys -l "$(printf 'x%.0s' $(seq 45))"
+    wait_until "the echo" row_is 10 "$(printf 'x%.0s' $(seq 40))"
+    expect_eq "cursor at the right edge" "39,9" "$(cursor)"
+    tm resize-window -x 100 -y 30
+    wait_until "the larger terminal" row_is 13 "$(printf 'x%.0s' $(seq 45))"
+    sign_shown
+    expect_eq "cursor" "45,12" "$(cursor)"
+    tm send-keys Enter
+    finish 0
+    expect_eq "cursor after the end" "0,13" "$(cursor)"
     ;;
 
   input)

@@ -26,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kEscapeWait = std::chrono::milliseconds(60);
 // How long the terminal has to answer where its cursor is.
 constexpr auto kCursorReportWait = std::chrono::milliseconds(300);
+// The longest wait for a key in one Sleep: input, and the signals that matter
+// while waiting (a resize, a continue), end it at once anyway.
+constexpr int kIdleWaitMilliseconds = 1000;
 constexpr int kFallbackWidth = 80;
 constexpr int kFallbackHeight = 24;
 constexpr int kLargestSide = 4096;  // the cell model of a larger screen is not worth its memory
@@ -92,6 +95,15 @@ int MillisecondsUntil(Clock::time_point deadline) {
   return static_cast<int>(std::max<long long>(left.count(), 0));
 }
 
+// The terminal's size now; false when it can't say.
+bool TerminalSize(Handle output, int& width, int& height) {
+  struct winsize ws {};
+  if (ioctl(output, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+  width = ws.ws_col;
+  height = ws.ws_row;
+  return true;
+}
+
 }  // namespace
 
 bool TerminalCharsetIsUtf8() {
@@ -121,13 +133,10 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
 
   int width = 0;
   int height = 0;
-  struct winsize ws {};
-  if (ioctl(output, TIOCGWINSZ, &ws) == 0) {
-    width = ws.ws_col;
-    height = ws.ws_row;
+  if (!TerminalSize(output, width, height)) {
+    width = SizeFromEnvironment("COLUMNS", kFallbackWidth);
+    height = SizeFromEnvironment("LINES", kFallbackHeight);
   }
-  if (width <= 0) width = SizeFromEnvironment("COLUMNS", kFallbackWidth);
-  if (height <= 0) height = SizeFromEnvironment("LINES", kFallbackHeight);
   screen_ = std::make_unique<TerminalScreen>(std::min(width, kLargestSide),
                                              std::min(height, kLargestSide), utf8);
   askable_ = rawInput_ && SameTerminal(input, output);
@@ -285,10 +294,17 @@ bool TerminalConsole::ReadInput(InputRecord& record) {
 }
 
 void TerminalConsole::Sleep(uint32_t milliseconds) {
-  // Wakes early when a key arrives.
+  // While the program waits for a key, the screen follows a resize or a
+  // continue at once.
+  if (screen_ && FollowTerminal()) Draw();
+  // Only input can make a key, so the wait lasts until input comes (or the
+  // rest of a sequence is overdue): waiting for a key takes no time.
   if (!endOfInput_ && !decoder_.HasEvent()) {
+    int wait = decoder_.HoldsPartial() ? MillisecondsUntil(lastInput_ + kEscapeWait)
+                                       : kIdleWaitMilliseconds;
     pollfd p{input_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(milliseconds)) >= 0 && (p.revents & POLLNVAL) == 0) return;
+    int ready = poll(&p, 1, std::max(wait, static_cast<int>(milliseconds)));
+    if ((ready >= 0 || errno == EINTR) && (p.revents & POLLNVAL) == 0) return;
   }
   timespec ts{static_cast<time_t>(milliseconds / 1000),
               static_cast<long>(milliseconds % 1000) * 1000000L};
@@ -303,8 +319,25 @@ bool TerminalConsole::InputEnded() {
 
 void TerminalConsole::Flush() {
   if (!screen_) return;
+  FollowTerminal();
+  Draw();
+}
+
+bool TerminalConsole::FollowTerminal() {
+  bool resumed = TakeResumed();
+  // A program stopped in the background is told of no resize.
+  if (!TakeResized() && !resumed) return false;
+  int width, height;
+  if (TerminalSize(output_, width, height)) {
+    screen_->SetTerminalSize(width, height);
+  } else {
+    screen_->ForgetWhatIsShown();
+  }
+  return true;
+}
+
+void TerminalConsole::Draw() {
   LearnCursor();  // the batch ends with the cursor where the console has it
-  if (TakeResumed()) screen_->ForgetWhatIsShown();
   screen_->Render(batch_);
   Send(batch_);
   batch_.clear();

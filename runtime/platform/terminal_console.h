@@ -47,6 +47,11 @@ class TerminalConsole final : public Console {
 
  private:
   void LearnCursor();
+  // Takes in a resize or a continue since the last look; true if there was
+  // one, and the screen is then drawn afresh.
+  bool FollowTerminal();
+  // Sends what makes the terminal show the cells.
+  void Draw();
   void TakeInput();
   bool AskCursorPosition(Coord& cell);
   void Send(const std::string& bytes);

@@ -17,11 +17,16 @@ struct termios rawModes;
 volatile sig_atomic_t rawInput = -1;       // the handle in raw mode, or -1
 volatile sig_atomic_t touchedOutput = -1;  // the terminal output went to, or -1
 volatile sig_atomic_t resumed = 0;
+volatile sig_atomic_t resized = 0;
 bool handlersInstalled = false;
 
 // Signals whose default is to end the program: each gives the terminal back
-// first, then ends the program as that signal.
-constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGABRT, SIGALRM, SIGXCPU};
+// first, then ends the program as that signal. The processor faults become
+// run-time errors elsewhere, and end through the exit sequence. So do the
+// real-time signals, from SIGRTMIN on.
+constexpr int kEndingSignals[] = {SIGINT,  SIGQUIT, SIGTERM,   SIGHUP,  SIGABRT, SIGALRM,
+                                  SIGXCPU, SIGUSR1, SIGUSR2,   SIGTRAP, SIGSYS,  SIGVTALRM,
+                                  SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR};
 
 constexpr char kResetLook[] = "\x1b[0m\x1b[?25h";  // default colours, cursor shown
 
@@ -73,22 +78,49 @@ void OnStopSignal(int) {
   errno = savedErrno;
 }
 
+// Continued, after a stop of any kind (SIGSTOP can't be caught): raw mode
+// again, and the screen drawn afresh.
+void OnContinue(int) {
+  int savedErrno = errno;
+  int input = rawInput;
+  if (input >= 0) tcsetattr(input, TCSANOW, &rawModes);
+  resumed = 1;
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  resized = 1;
+}
+
+void InstallEndingHandler(int signal) {
+  struct sigaction old {};
+  sigaction(signal, nullptr, &old);
+  if (old.sa_handler == SIG_IGN) return;  // nohup and friends: keep it ignored
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallNoticeHandler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
 void InstallHandlers() {
   if (handlersInstalled) return;
   handlersInstalled = true;
-  for (int signal : kEndingSignals) {
-    struct sigaction old {};
-    sigaction(signal, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // nohup and friends: keep it ignored
-    struct sigaction action {};
-    action.sa_handler = OnEndingSignal;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-  }
+  for (int signal : kEndingSignals) InstallEndingHandler(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) InstallEndingHandler(signal);
   struct sigaction old {};
   sigaction(SIGTSTP, nullptr, &old);
   if (old.sa_handler != SIG_IGN) signal(SIGTSTP, OnStopSignal);
+  InstallNoticeHandler(SIGCONT, OnContinue);
+  InstallNoticeHandler(SIGWINCH, OnResize);
   // A plain exit() as well as the run-time's own exit sequence.
   std::atexit(RestoreTerminal);
 }
@@ -108,8 +140,13 @@ bool EnterRawInputMode(Handle input) {
   rawModes.c_cc[VMIN] = 1;
   rawModes.c_cc[VTIME] = 0;
   InstallHandlers();
-  if (tcsetattr(input, TCSANOW, &rawModes) != 0) return false;
+  // Known before the change, so that a signal right after it gives the modes
+  // back too.
   rawInput = input;
+  if (tcsetattr(input, TCSANOW, &rawModes) != 0) {
+    rawInput = -1;
+    return false;
+  }
   return true;
 }
 
@@ -122,6 +159,12 @@ void NoteTerminalOutput(Handle output) {
 bool TakeResumed() {
   if (resumed == 0) return false;
   resumed = 0;
+  return true;
+}
+
+bool TakeResized() {
+  if (resized == 0) return false;
+  resized = 0;
   return true;
 }
 

@@ -22,6 +22,9 @@ void NoteTerminalOutput(Handle output);
 // the terminal shows may have been changed by others meanwhile.
 bool TakeResumed();
 
+// True once after the terminal's size changed.
+bool TakeResized();
+
 // Gives the terminal back: the modes as they were found, default colours, the
 // cursor shown. Safe to call more than once and from a signal handler; the
 // exit sequence calls it.

@@ -34,6 +34,8 @@ std::string SgrOfAttribute(uint16_t attribute) {
 TerminalScreen::TerminalScreen(int width, int height, bool utf8)
     : width_(width),
       height_(height),
+      terminalWidth_(width),
+      terminalHeight_(height),
       utf8_(utf8),
       wanted_(static_cast<size_t>(width) * height),
       shown_(static_cast<size_t>(width) * height),
@@ -54,6 +56,15 @@ void TerminalScreen::ForgetWhatIsShown() {
   std::fill(rowChanged_.begin(), rowChanged_.end(), true);
   terminalCursorKnown_ = false;
   sgr_ = -1;
+}
+
+void TerminalScreen::SetTerminalSize(int width, int height) {
+  terminalWidth_ = std::max(width, 1);
+  terminalHeight_ = std::max(height, 1);
+  // The terminal may have moved its lines about (rewrapped them, say): line
+  // feeds of a scroll not yet sent would move them further.
+  scrolled_.clear();
+  ForgetWhatIsShown();
 }
 
 uint32_t TerminalScreen::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
@@ -105,8 +116,10 @@ void TerminalScreen::Scroll(SmallRect source, SmallRect clip, Coord destination,
   // The whole screen moving up by k rows: every row below k in the source and
   // the bottom k rows left behind, nothing held back by the clip.
   int k = -dy;
-  bool wholeScreen =
-      clipLeft == 0 && clipTop == 0 && clipRight == width_ - 1 && clipBottom == height_ - 1;
+  // Only while the terminal is as large as the cells do its rows match them.
+  bool wholeScreen = clipLeft == 0 && clipTop == 0 && clipRight == width_ - 1 &&
+                     clipBottom == height_ - 1 && terminalWidth_ == width_ &&
+                     terminalHeight_ == height_;
   if (wholeScreen && dx == 0 && left == 0 && right == width_ - 1 && bottom == height_ - 1 &&
       k >= 1 && k < height_ && top <= k && top <= height_ - k) {
     ScrollWholeScreenUp(k, fillChar, fillAttribute);
@@ -176,15 +189,22 @@ void TerminalScreen::Render(std::string& out) {
     std::fill(shown_.begin(), shown_.end(), blank);
     std::fill(rowChanged_.begin(), rowChanged_.end(), false);
   }
-  for (int y = 0; y < height_; ++y) {
+  // A terminal lower than the cells shows the rows around the cursor, as a
+  // terminal keeps its own cursor in view.
+  int rows = ShownRows();
+  int top = std::clamp(viewTop_, cursor_.Y - rows + 1, static_cast<int>(cursor_.Y));
+  top = std::clamp(top, 0, height_ - rows);
+  if (top != viewTop_) {
+    viewTop_ = top;
+    ForgetWhatIsShown();
+  }
+  for (int y = viewTop_; y < viewTop_ + rows; ++y) {
     if (!rowChanged_[y]) continue;
     rowChanged_[y] = false;
     RenderRow(y, out);
   }
-  Coord c = cursor_;
-  c.X = std::clamp<int16_t>(c.X, 0, static_cast<int16_t>(width_ - 1));
-  c.Y = std::clamp<int16_t>(c.Y, 0, static_cast<int16_t>(height_ - 1));
-  MoveTo(c.X, c.Y, out);
+  MoveTo(std::clamp<int>(cursor_.X, 0, ShownColumns() - 1),
+         std::clamp<int>(cursor_.Y - viewTop_, 0, rows - 1), out);
   // Between batches the terminal draws in its default colours, so whatever
   // else writes to it (an error report, the shell afterwards) looks as usual.
   if (sgr_ >= 0 && sgr_ != kDefaultAttribute) UseAttribute(kDefaultAttribute, out);
@@ -195,16 +215,18 @@ void TerminalScreen::RenderRow(int y, std::string& out) {
   int tail = width_;  // from here on the row is to be default blanks
   while (tail > 0 && At(wanted_, tail - 1, y) == blank) --tail;
 
-  for (int x = 0; x < width_; ++x) {
+  int columns = ShownColumns();
+  int row = y - viewTop_;  // on the terminal
+  for (int x = 0; x < columns; ++x) {
     const Cell& want = At(wanted_, x, y);
     Cell& shown = At(shown_, x, y);
     if (!want.known || shown == want) continue;
     Bridge(x, y, out);
-    MoveTo(x, y, out);
+    MoveTo(x, row, out);
     if (x >= tail) {
       UseAttribute(kDefaultAttribute, out);
       out += "\x1b[K";  // erase to the end of the row; the cursor stays
-      for (int i = x; i < width_; ++i) At(shown_, i, y) = blank;
+      for (int i = x; i < columns; ++i) At(shown_, i, y) = blank;
       return;
     }
     UseAttribute(want.attribute, out);
@@ -212,12 +234,12 @@ void TerminalScreen::RenderRow(int y, std::string& out) {
     shown = want;
     // After the last column a terminal waits to wrap; where it stands then
     // differs between terminals, so the next move is an absolute one.
-    if (++terminalX_ >= width_) terminalCursorKnown_ = false;
+    if (++terminalX_ >= terminalWidth_) terminalCursorKnown_ = false;
   }
 }
 
 void TerminalScreen::Bridge(int x, int y, std::string& out) {
-  if (!terminalCursorKnown_ || terminalY_ != y || terminalX_ >= x ||
+  if (!terminalCursorKnown_ || terminalY_ != y - viewTop_ || terminalX_ >= x ||
       x - terminalX_ > kLongestBridge) {
     return;
   }

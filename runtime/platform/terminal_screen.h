@@ -4,6 +4,7 @@
 // are kept here. Operations change the first; Render appends the ECMA-48
 // output that brings the terminal in line, moving the terminal's cursor only
 // where a cell to be drawn is not where it stands.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ class TerminalScreen {
   // Others may have drawn on the terminal: the next Render draws every cell
   // the console has drawn before, in full.
   void ForgetWhatIsShown();
+  // The terminal has changed its size: it shows what fits of the cells,
+  // drawn afresh: the columns from the left, the rows around the cursor. The
+  // others wait until it grows.
+  void SetTerminalSize(int width, int height);
 
   // Cells along rows from `first` on, as far as the screen goes; the number
   // of cells changed.
@@ -69,15 +74,22 @@ class TerminalScreen {
   void UseAttribute(uint16_t attribute, std::string& out);
   void PutGlyph(uint8_t ch, std::string& out);
 
+  // The part of the cells the terminal can show.
+  int ShownColumns() const { return std::min(width_, terminalWidth_); }
+  int ShownRows() const { return std::min(height_, terminalHeight_); }
+
   int width_;
   int height_;
+  int terminalWidth_;
+  int terminalHeight_;
+  int viewTop_ = 0;  // the row of cells on the terminal's top row
   bool utf8_;
   std::vector<Cell> wanted_;  // what the console's operations have drawn
   std::vector<Cell> shown_;   // what the terminal shows, as far as known
   std::vector<bool> rowChanged_;
   std::string scrolled_;  // line feeds of a scroll, sent ahead of the next Render
   Coord cursor_;
-  int terminalX_ = 0;
+  int terminalX_ = 0;  // on the terminal
   int terminalY_ = 0;
   bool terminalCursorKnown_ = false;
   int sgr_ = -1;  // the attribute the terminal draws in, -1 when unknown

@@ -205,6 +205,46 @@ TEST(TerminalScreen, OtherScrollsMoveCellsInsideTheClip) {
   EXPECT_EQ(Row(screen, 3), "..dddd");
 }
 
+TEST(TerminalScreen, AResizedTerminalShowsWhatFitsAroundTheCursor) {
+  TerminalScreen screen(20, 6, true);
+  for (int y = 0; y < 6; ++y)
+    WriteText(screen, 0, y, "row " + std::to_string(y) + " 0123456789ABC");
+  screen.SetCursor({3, 4});
+  std::string out;
+  screen.Render(out);
+
+  // Lower and narrower: the rows up to the cursor's, the columns from the
+  // left; nothing is written past the terminal's edge, so it never wraps.
+  screen.SetTerminalSize(8, 3);
+  out.clear();
+  screen.Render(out);
+  EXPECT_EQ(out, "\x1b[H\x1b[0mrow 2 01\x1b[2;1Hrow 3 01\x1b[3;1Hrow 4 01\x1b[3;4H");
+
+  // The cursor goes down a row: the view follows it.
+  screen.SetCursor({9, 5});
+  out.clear();
+  screen.Render(out);
+  EXPECT_EQ(WithoutSequences(out), "row 3 01row 4 01row 5 01");
+  EXPECT_TRUE(out.ends_with("\x1b[3;8H")) << "the cursor kept inside the terminal";
+
+  // A scroll in a terminal of another size moves the cells, not the
+  // terminal's lines.
+  screen.Scroll({0, 1, 19, 5}, {0, 0, 19, 5}, {0, 0}, ' ', 7);
+  out.clear();
+  screen.Render(out);
+  EXPECT_EQ(out.find('\n'), std::string::npos);
+  EXPECT_EQ(WithoutSequences(out), "45") << "only the cells that differ";
+
+  // As large as the cells again: all of them, drawn afresh.
+  screen.SetTerminalSize(20, 6);
+  out.clear();
+  screen.Render(out);
+  std::string all;
+  for (int y = 1; y < 6; ++y) all += "row " + std::to_string(y) + " 0123456789ABC";
+  EXPECT_EQ(WithoutSequences(out), all);
+  EXPECT_TRUE(out.ends_with("\x1b[6;1H\x1b[K\x1b[10G")) << "the emptied row erased";
+}
+
 TEST(TerminalScreen, WhatWasNeverDrawnIsLeftAsTheTerminalShowsIt) {
   // Before the first ClrScr the terminal shows the shell's lines, which the
   // console doesn't know: a write on one row touches no other.
