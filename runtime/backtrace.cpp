@@ -53,10 +53,20 @@ Dwfl_Module* program = nullptr;
 // gets plain lines rather than another lookup.
 bool buildingLine = false;
 
+// The line information is the program's own: the build keeps it in the
+// executable. A program without it looks nowhere else; the standard search
+// would also ask the debuginfod servers the environment names, which means
+// a network connection, files in the user's cache and a wait of up to a
+// minute and a half, all in the middle of an error report.
+int NoSeparateDebugInfo(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, const char*,
+                        GElf_Word, char**) {
+  return -1;
+}
+
 char* debugInfoPath = nullptr;
 const Dwfl_Callbacks kCallbacks = {
     .find_elf = dwfl_build_id_find_elf,
-    .find_debuginfo = dwfl_standard_find_debuginfo,
+    .find_debuginfo = NoSeparateDebugInfo,
     .section_address = dwfl_offline_section_address,
     .debuginfo_path = &debugInfoPath,
 };

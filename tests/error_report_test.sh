@@ -147,11 +147,18 @@ run "exception deep" 217 "$fixture" exception read 40
 [ "$(($(wc -l <"$work/report") - 4))" -eq 16 ] ||
   fail "exception deep: $(($(wc -l <"$work/report") - 4)) caller lines, expected 16"
 
-# Without debug information every back-trace line is the address alone.
+# Without debug information every back-trace line is the address alone. The
+# program looks nowhere else for it: not even a debuginfod server that the
+# environment names (here one on the local disk that has it) is asked.
 objcopy --strip-debug "$fixture" "$work/stripped"
+build_id=$(readelf -n "$work/stripped" | sed -n 's/.*Build ID: //p')
+mkdir -p "$work/debuginfod/buildid/$build_id"
+cp "$fixture" "$work/debuginfod/buildid/$build_id/debuginfo"
+export DEBUGINFOD_URLS="file://$work/debuginfod" DEBUGINFOD_CACHE_PATH="$work/debuginfod-cache"
 for profile in "dicebox 16" "32bit 8,"; do
   set -- $profile
   run "$1 stripped" 104 "$work/stripped" "$1" read
+  [ -e "$DEBUGINFOD_CACHE_PATH" ] && fail "$1 stripped: a debuginfod server was asked"
   : >"$work/none"
   check_report "$1 stripped" "Runtime error 104" "$work/none" "$2"
   [ "$(grep -c '^  \$' "$work/report")" -ge 5 ] || fail "$1 stripped: back-trace lines missing"
