@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "exceptions.h"
+#include "platform/handles.h"
+#include "platform/terminal_modes.h"
 #include "profile.h"
 #include "run_error.h"
 
@@ -52,10 +54,24 @@ uint16_t RunErrorOfFault(int signal, int code) {
 
 volatile sig_atomic_t inFault = 0;
 
+// A fault signal that another process sent (kill -SEGV) is no fault of the
+// program's: it ends the program as that signal, as it would any other.
+bool SentFromOutside(const siginfo_t* info) { return info->si_code <= 0; }
+
+void EndAsSignal(int signal) {
+  RestoreTerminal();
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  raise(signal);
+}
+
 void OnFault(int signal, siginfo_t* info, void* context) {
+  if (SentFromOutside(info)) EndAsSignal(signal);
   uint16_t number = RunErrorOfFault(signal, info->si_code);
   // A fault while reporting a fault: end at once.
-  if (inFault) _exit(number);
+  if (inFault) ExitProcess(number);
   inFault = 1;
   auto* uc = static_cast<ucontext_t*>(context);
   void* pc = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);

@@ -79,4 +79,18 @@ report=$(limited "$fixture" runerror)
 grep -q '^status 101$' <<<"$report" || fail "size limit, run-time error: $report"
 grep -Eq '^Runtime error 101 at \$[0-9A-F]{8,}' <<<"$report" || fail "size limit: no run-time error: $report"
 
+# A fault signal sent from outside is no fault of the program: it ends as
+# that signal, with no report.
+mkfifo "$work/never"
+sleep 5 >"$work/never" &
+writer=$!
+"$compshow" <"$work/never" >"$work/out" 2>"$work/err" &
+victim=$!
+sleep 0.3
+kill -SEGV $victim
+wait $victim
+expect_status "kill -SEGV" 139 $?
+grep -q 'Runtime error\|exception' "$work/out" "$work/err" && fail "kill -SEGV: reported as a fault"
+kill $writer 2>/dev/null
+
 conclude "compshow output"
