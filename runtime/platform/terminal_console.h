@@ -1,6 +1,7 @@
 #pragma once
 // The console on a POSIX terminal. The visible window is the whole terminal
-// (never the alternate screen, so what a program drew stays when it ends);
+// as it was at start (never the alternate screen, so what a program drew
+// stays when it ends; resized later, the terminal shows what fits of it);
 // what is drawn is kept in a TerminalScreen, and each Flush sends the output
 // of one batch in one write. Keys come from standard input through the key
 // decoder: from the terminal in raw input mode, or from the bytes of a pipe
