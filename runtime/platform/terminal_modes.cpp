@@ -21,9 +21,9 @@ volatile sig_atomic_t resized = 0;
 bool handlersInstalled = false;
 
 // Signals whose default is to end the program: each gives the terminal back
-// first, then ends the program as that signal. The processor faults become
-// run-time errors elsewhere, and end through the exit sequence. So do the
-// real-time signals, from SIGRTMIN on.
+// first, then ends the program as that signal. The real-time signals, from
+// SIGRTMIN on, are handled the same way. (The processor faults become
+// run-time errors elsewhere, and end through the exit sequence.)
 constexpr int kEndingSignals[] = {SIGINT,  SIGQUIT, SIGTERM,   SIGHUP,  SIGABRT, SIGALRM,
                                   SIGXCPU, SIGUSR1, SIGUSR2,   SIGTRAP, SIGSYS,  SIGVTALRM,
                                   SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR};
