@@ -10,10 +10,13 @@
 #include "plain_device.h"
 #include "real_to_text.h"
 #include "run_error.h"
+#include "testing/pipe_channel.h"
 #include "text_io.h"
 
 namespace rtl {
 namespace {
+
+using testing::PipeOutput;
 
 struct Case {
   int32_t width;
@@ -262,33 +265,6 @@ TEST(RealToFieldText, RaisesNoInvalidZeroDivideOrOverflow) {
     }
   }
 }
-
-// A plain output channel into a pipe whose reader the test keeps.
-struct PipeOutput {
-  int readEnd = -1;
-  TextRec t;
-
-  PipeOutput() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    readEnd = fds[0];
-    OpenPlain(t, fds[1], FileMode::Output);
-  }
-  ~PipeOutput() {
-    close(readEnd);
-    if (t.Handle >= 0) close(t.Handle);
-  }
-  std::string Received() {
-    FlushText(t);
-    close(t.Handle);
-    t.Handle = -1;
-    std::string got;
-    char chunk[1024];
-    ssize_t n;
-    while ((n = read(readEnd, chunk, sizeof chunk)) > 0) got.append(chunk, static_cast<size_t>(n));
-    return got;
-  }
-};
 
 TEST(WriteRealField, WritesTheFieldWithBlanksPast255) {
   PipeOutput out;

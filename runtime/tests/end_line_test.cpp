@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "pipe_channel.h"
+#include "testing/pipe_channel.h"
 #include "run_error.h"
 #include "text_io.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "pipe_channel.h"
+#include "testing/pipe_channel.h"
 #include "run_error.h"
 #include "screen_session.h"
 #include "text_io.h"

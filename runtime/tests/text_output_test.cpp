@@ -1,42 +1,18 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "plain_device.h"
 #include "run_error.h"
+#include "testing/pipe_channel.h"
 #include "text_io.h"
 
 namespace rtl {
 namespace {
 
-// A plain output channel into a pipe whose reader the test keeps.
-struct PipeOutput {
-  int readEnd = -1;
-  TextRec t;
-
-  PipeOutput() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    readEnd = fds[0];
-    OpenPlain(t, fds[1], FileMode::Output);
-  }
-  ~PipeOutput() {
-    close(readEnd);
-    if (t.Handle >= 0) close(t.Handle);
-  }
-  // Everything that has reached the handle so far.
-  std::string Received() {
-    std::string got;
-    char chunk[1024];
-    close(t.Handle);
-    t.Handle = -1;
-    ssize_t n;
-    while ((n = read(readEnd, chunk, sizeof chunk)) > 0) got.append(chunk, static_cast<size_t>(n));
-    return got;
-  }
-};
+using testing::PipeOutput;
 
 TEST(WriteText, PadsToTheWidthAndNeverCuts) {
   struct Case {
@@ -44,8 +20,12 @@ TEST(WriteText, PadsToTheWidthAndNeverCuts) {
     int32_t width;
     std::string written;
   } cases[] = {
-      {"12", 7, "     12"}, {"12", 0, "12"},   {"12", -5, "12"},
-      {"12", 1, "12"},      {"12", 2, "12"},   {"", 3, "   "},
+      {"12", 7, "     12"},
+      {"12", 0, "12"},
+      {"12", -5, "12"},
+      {"12", 1, "12"},
+      {"12", 2, "12"},
+      {"", 3, "   "},
       {"abc", 300, std::string(297, ' ') + "abc"},
   };
   for (const Case& c : cases) {
@@ -120,10 +100,9 @@ TEST(OutputOperations, RefuseChannelsNotOpenForOutput) {
     uint16_t result;
   } cases[] = {{FileMode::Input, 105}, {FileMode::Closed, 103}, {FileMode::Append, 103}};
   for (const Case& c : cases) {
-    for (void (*op)(TextRec&) : {+[](TextRec& t) { WriteText(t, "x"); }, +[](TextRec& t) {
-           FinishLine(t);
-         },
-                                 +[](TextRec& t) { FlushText(t); }}) {
+    for (void (*op)(TextRec&) :
+         {+[](TextRec& t) { WriteText(t, "x"); }, +[](TextRec& t) { FinishLine(t); },
+          +[](TextRec& t) { FlushText(t); }}) {
       TextRec t;
       t.Mode = c.mode;
       op(t);
@@ -137,8 +116,8 @@ TEST(IoResults, SystemErrorsMapIntoIoResults) {
   struct Case {
     uint32_t error;
     uint16_t result;
-  } cases[] = {{19, 150}, {31, 162}, {32, 5},   {112, 101},   {145, 5},  {183, 5},
-               {206, 206}, {2, 2},   {109, 109}, {0x12345, 0x2345}};
+  } cases[] = {{19, 150}, {31, 162},  {32, 5}, {112, 101}, {145, 5},
+               {183, 5},  {206, 206}, {2, 2},  {109, 109}, {0x12345, 0x2345}};
   for (const Case& c : cases) EXPECT_EQ(IoResultFromSystemError(c.error), c.result) << c.error;
 }
 

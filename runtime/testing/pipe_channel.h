@@ -1,10 +1,11 @@
 #pragma once
-// Test helpers: a plain channel over one end of a pipe.
+// Test helpers: plain channels over one end of a pipe.
 #include <unistd.h>
 
 #include <string>
 
 #include "plain_device.h"
+#include "text_io.h"
 
 namespace rtl::testing {
 
@@ -34,5 +35,37 @@ inline std::string Unread(TextRec& t) {
   while ((n = read(t.Handle, chunk, sizeof chunk)) > 0) rest.append(chunk, static_cast<size_t>(n));
   return rest;
 }
+
+// A plain output channel into a pipe whose reader the test keeps.
+struct PipeOutput {
+  int readEnd = -1;
+  TextRec t;
+
+  PipeOutput() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    readEnd = fds[0];
+    OpenPlain(t, fds[1], FileMode::Output);
+  }
+  ~PipeOutput() {
+    close(readEnd);
+    if (t.Handle >= 0) close(t.Handle);
+  }
+  PipeOutput(const PipeOutput&) = delete;
+  PipeOutput& operator=(const PipeOutput&) = delete;
+
+  // Writes the buffer out, closes the channel's end, and returns everything
+  // that reached the pipe.
+  std::string Received() {
+    FlushText(t);
+    close(t.Handle);
+    t.Handle = -1;
+    std::string got;
+    char chunk[1024];
+    ssize_t n;
+    while ((n = read(readEnd, chunk, sizeof chunk)) > 0) got.append(chunk, static_cast<size_t>(n));
+    return got;
+  }
+};
 
 }  // namespace rtl::testing
