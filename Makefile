@@ -1,8 +1,12 @@
 # A thin front over CMake: `make run` and `make test` install what is missing,
 # configure, build, and then run a program or every test.
+PROGRAMS := compshow moneyshow signshow dicebox
 PROGRAM ?= dicebox
 PRESET ?= $(if $(CI),ci,default)
 JOBS ?= $(shell nproc)
+
+# The build's own make needs no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: run test build configure setup clean
 
@@ -15,7 +19,11 @@ configure: setup
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Builds only the program it runs.
+run: configure
+	@case " $(PROGRAMS) " in *" $(PROGRAM) "*) ;; \
+	  *) echo "PROGRAM is one of: $(PROGRAMS)" >&2; exit 2 ;; esac
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(PROGRAM)
 	@./build/bin/$(PROGRAM)
 
 test: build
