@@ -246,7 +246,7 @@ while IFS= read -r line; do
 done < <(screen)
 
 # --- A terminal whose character set is not UTF-8: ASCII frames ------------
-game_env=LC_ALL=C start_game 80 24
+game_env=LC_ALL=en_US.ISO-8859-1 start_game 80 24
 wait_for "the count question" cursor_at 61,5
 expect_row 1 "$(printf '%26s' '')+$(printf '=%.0s' $(seq 23))+"
 expect_row 2 "$(printf '%26s' '')| GONNA Roll THE BONES! |"

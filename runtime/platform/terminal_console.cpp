@@ -106,7 +106,22 @@ bool TerminalSize(Handle output, int& width, int& height) {
 
 }  // namespace
 
+// The locale name the environment selects for the character type.
+const char* CharacterTypeLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
 bool TerminalCharsetIsUtf8() {
+  // The plain C locale names no character set at all: it is what a
+  // container, a cron job or an ssh session without locale forwarding gets,
+  // on terminals that are UTF-8 nearly everywhere now. Only a locale that
+  // names another character set gets the ASCII stand-ins.
+  std::string_view name = CharacterTypeLocaleName();
+  if (name == "C" || name == "POSIX") return true;
   locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (loc != static_cast<locale_t>(0)) {
     bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
@@ -114,11 +129,7 @@ bool TerminalCharsetIsUtf8() {
     return utf8;
   }
   // A locale named but not installed: its name still tells the charset.
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return NameSaysUtf8(value);
-  }
-  return false;
+  return NameSaysUtf8(name.data());
 }
 
 TerminalConsole::TerminalConsole(Handle input, Handle output)
