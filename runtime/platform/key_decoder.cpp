@@ -227,13 +227,13 @@ void KeyDecoder::Feed(uint8_t byte) {
         StartSequence(byte, false);
       } else if (byte == kEsc) {
         state_ = State::EscapeEscape;
-      } else if (byte >= 0x80) {
+      } else {
+        // Alt with a key sends these same bytes, but Alt does nothing for a
+        // single key here, while Esc erases the line. A key that comes with
+        // the Esc (typed fast, pasted, sent by a script) is Esc and that key.
         Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
         state_ = State::Ground;
         Feed(byte);
-      } else {
-        state_ = State::Ground;
-        Ground(byte, LEFT_ALT_PRESSED);  // Alt sends Esc before the key
       }
       return;
 
@@ -452,10 +452,11 @@ void KeyDecoder::Expire() {
       break;
     case State::Csi:
     case State::Ss3:
-      // Alt-[ and Alt-O send what starts a sequence; nothing followed.
+      // What starts a sequence, and nothing after it: Esc, then the key.
       if (params_.empty() && !paramsOverflow_) {
         if (altPrefix_) Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
-        Ground(was == State::Csi ? '[' : 'O', LEFT_ALT_PRESSED);
+        Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
+        Ground(was == State::Csi ? '[' : 'O', 0);
       }
       break;
     default:
