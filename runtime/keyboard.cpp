@@ -2,6 +2,7 @@
 // gives, with the PC BIOS codes of extended keys and characters typed as
 // decimal codes on the keypad while Alt is held.
 #include "platform/console.h"
+#include "platform/virtual_keys.h"
 #include "screen_driver.h"
 #include "text_io.h"
 
@@ -15,13 +16,6 @@ bool AltKeyDown = false;
 
 namespace {
 
-constexpr uint16_t kVkShift = 16;
-constexpr uint16_t kVkControl = 17;
-constexpr uint16_t kVkAlt = 18;
-constexpr uint16_t kVkCapsLock = 20;
-constexpr uint16_t kVkNumLock = 144;
-constexpr uint16_t kVkScrollLock = 145;
-
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kShiftTabCode = 15;
 
@@ -30,12 +24,12 @@ constexpr uint32_t kCtrlHeld = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
 
 bool IsModifierKey(uint16_t virtualKey) {
   switch (virtualKey) {
-    case kVkShift:
-    case kVkControl:
-    case kVkAlt:
-    case kVkCapsLock:
-    case kVkNumLock:
-    case kVkScrollLock:
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
       return true;
     default:
       return false;
@@ -148,11 +142,11 @@ bool KeyPressed() {
     if (!console.ReadInput(record)) break;
     if (record.EventType != InputEventType::Key) continue;
     const KeyEventRecord& key = record.KeyEvent;
-    if (key.VirtualKeyCode == kVkAlt) AltKeyDown = key.KeyDown;
+    if (key.VirtualKeyCode == VK_MENU) AltKeyDown = key.KeyDown;
     if (key.KeyDown) {
       if (IsModifierKey(key.VirtualKeyCode)) continue;
       if (TakeKeyDown(key)) return true;
-    } else if (key.VirtualKeyCode == kVkAlt && DoingNumChars && DoingNumCode != 0) {
+    } else if (key.VirtualKeyCode == VK_MENU && DoingNumChars && DoingNumCode != 0) {
       ScanCode = DoingNumCode;
       DoingNumChars = false;
       DoingNumCode = 0;

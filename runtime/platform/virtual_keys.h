@@ -1,6 +1,5 @@
 #pragma once
-// Virtual key codes of the keys a terminal can report, as a Windows console
-// names them in its key events.
+// Virtual key codes, as a Windows console names them in its key events.
 #include <cstdint>
 
 namespace rtl {
@@ -11,7 +10,8 @@ constexpr uint16_t VK_CLEAR = 0x0C;
 constexpr uint16_t VK_RETURN = 0x0D;
 constexpr uint16_t VK_SHIFT = 0x10;
 constexpr uint16_t VK_CONTROL = 0x11;
-constexpr uint16_t VK_MENU = 0x12;  // Alt
+constexpr uint16_t VK_MENU = 0x12;     // Alt
+constexpr uint16_t VK_CAPITAL = 0x14;  // Caps Lock
 constexpr uint16_t VK_ESCAPE = 0x1B;
 constexpr uint16_t VK_SPACE = 0x20;
 constexpr uint16_t VK_PRIOR = 0x21;  // Page Up
@@ -31,7 +31,10 @@ constexpr uint16_t VK_SUBTRACT = 0x6D;
 constexpr uint16_t VK_DECIMAL = 0x6E;
 constexpr uint16_t VK_DIVIDE = 0x6F;
 constexpr uint16_t VK_F1 = 0x70;
-constexpr uint16_t VK_OEM_1 = 0xBA;  // ; :
+constexpr uint16_t VK_F12 = 0x7B;
+constexpr uint16_t VK_NUMLOCK = 0x90;
+constexpr uint16_t VK_SCROLL = 0x91;  // Scroll Lock
+constexpr uint16_t VK_OEM_1 = 0xBA;   // ; :
 constexpr uint16_t VK_OEM_PLUS = 0xBB;
 constexpr uint16_t VK_OEM_COMMA = 0xBC;
 constexpr uint16_t VK_OEM_MINUS = 0xBD;

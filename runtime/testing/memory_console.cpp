@@ -3,17 +3,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/virtual_keys.h"
+
 namespace rtl::testing {
 
 namespace {
 
-// Virtual keys and set-1 scan codes of a US PC keyboard.
-constexpr uint16_t kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkMenu = 0x12,
-                   kVkEscape = 0x1B, kVkSpace = 0x20, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25,
-                   kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D,
-                   kVkDelete = 0x2E, kVkNumpad0 = 0x60, kVkDivide = 0x6F, kVkF1 = 0x70,
-                   kVkF12 = 0x7B;
-
+// Set-1 scan codes of a US PC keyboard.
 constexpr uint16_t kScanAlt = 56;
 
 struct KeyRow {
@@ -40,11 +36,11 @@ TypedKey KeyForCharacter(uint8_t ch) {
   static constexpr struct {
     uint8_t ch;
     TypedKey key;
-  } kOtherKeys[] = {{' ', {kVkSpace, 57, false}},
-                    {'\r', {kVkReturn, 28, false}},
-                    {'\t', {kVkTab, 15, false}},
-                    {8, {kVkBack, 14, false}},
-                    {27, {kVkEscape, 1, false}}};
+  } kOtherKeys[] = {{' ', {VK_SPACE, 57, false}},
+                    {'\r', {VK_RETURN, 28, false}},
+                    {'\t', {VK_TAB, 15, false}},
+                    {8, {VK_BACK, 14, false}},
+                    {27, {VK_ESCAPE, 1, false}}};
   for (const auto& other : kOtherKeys) {
     if (other.ch == ch) return other.key;
   }
@@ -71,24 +67,24 @@ struct NamedKeyEvent {
 };
 
 constexpr NamedKeyEvent kNamedKeys[] = {
-    {NamedKey::Enter, kVkReturn, 28, 13, 0},
-    {NamedKey::KeypadEnter, kVkReturn, 28, 13, ENHANCED_KEY},
-    {NamedKey::CtrlEnter, kVkReturn, 28, 10, LEFT_CTRL_PRESSED},
-    {NamedKey::Backspace, kVkBack, 14, 8, 0},
-    {NamedKey::Tab, kVkTab, 15, 9, 0},
-    {NamedKey::ShiftTab, kVkTab, 15, 9, SHIFT_PRESSED},
-    {NamedKey::Esc, kVkEscape, 1, 27, 0},
-    {NamedKey::Left, kVkLeft, 75, 0, ENHANCED_KEY},
-    {NamedKey::Right, kVkRight, 77, 0, ENHANCED_KEY},
-    {NamedKey::Up, kVkUp, 72, 0, ENHANCED_KEY},
-    {NamedKey::Down, kVkDown, 80, 0, ENHANCED_KEY},
-    {NamedKey::Home, kVkHome, 71, 0, ENHANCED_KEY},
-    {NamedKey::End, kVkEnd, 79, 0, ENHANCED_KEY},
-    {NamedKey::Insert, kVkInsert, 82, 0, ENHANCED_KEY},
-    {NamedKey::Delete, kVkDelete, 83, 0, ENHANCED_KEY},
-    {NamedKey::KeypadSlash, kVkDivide, 53, '/', ENHANCED_KEY},
-    {NamedKey::F1, kVkF1, 59, 0, 0},
-    {NamedKey::F12, kVkF12, 88, 0, 0},
+    {NamedKey::Enter, VK_RETURN, 28, 13, 0},
+    {NamedKey::KeypadEnter, VK_RETURN, 28, 13, ENHANCED_KEY},
+    {NamedKey::CtrlEnter, VK_RETURN, 28, 10, LEFT_CTRL_PRESSED},
+    {NamedKey::Backspace, VK_BACK, 14, 8, 0},
+    {NamedKey::Tab, VK_TAB, 15, 9, 0},
+    {NamedKey::ShiftTab, VK_TAB, 15, 9, SHIFT_PRESSED},
+    {NamedKey::Esc, VK_ESCAPE, 1, 27, 0},
+    {NamedKey::Left, VK_LEFT, 75, 0, ENHANCED_KEY},
+    {NamedKey::Right, VK_RIGHT, 77, 0, ENHANCED_KEY},
+    {NamedKey::Up, VK_UP, 72, 0, ENHANCED_KEY},
+    {NamedKey::Down, VK_DOWN, 80, 0, ENHANCED_KEY},
+    {NamedKey::Home, VK_HOME, 71, 0, ENHANCED_KEY},
+    {NamedKey::End, VK_END, 79, 0, ENHANCED_KEY},
+    {NamedKey::Insert, VK_INSERT, 82, 0, ENHANCED_KEY},
+    {NamedKey::Delete, VK_DELETE, 83, 0, ENHANCED_KEY},
+    {NamedKey::KeypadSlash, VK_DIVIDE, 53, '/', ENHANCED_KEY},
+    {NamedKey::F1, VK_F1, 59, 0, 0},
+    {NamedKey::F12, VK_F12, 88, 0, 0},
     {NamedKey::CtrlS, 'S', 31, 19, LEFT_CTRL_PRESSED},
     {NamedKey::CtrlY, 'Y', 21, 25, LEFT_CTRL_PRESSED},
     {NamedKey::CtrlZ, 'Z', 44, 26, LEFT_CTRL_PRESSED},
@@ -255,9 +251,9 @@ void MemoryConsole::QueueText(std::string_view text) {
   for (char c : text) {
     uint8_t ch = static_cast<uint8_t>(c);
     TypedKey key = KeyForCharacter(ch);
-    if (key.shift) QueueKeyDown(kVkShift, 42, 0, SHIFT_PRESSED);
+    if (key.shift) QueueKeyDown(VK_SHIFT, 42, 0, SHIFT_PRESSED);
     QueueKeyPress(key.virtualKey, key.scanCode, ch, key.shift ? SHIFT_PRESSED : 0);
-    if (key.shift) QueueKeyUp(kVkShift, 42, 0, 0);
+    if (key.shift) QueueKeyUp(VK_SHIFT, 42, 0, 0);
   }
 }
 
@@ -270,13 +266,13 @@ void MemoryConsole::QueueKey(NamedKey key) {
 void MemoryConsole::QueueAltKeypad(std::string_view digits) {
   // Keypad scan codes of the digits 0 to 9.
   static constexpr uint16_t kKeypadScan[] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
-  QueueKeyDown(kVkMenu, kScanAlt, 0, LEFT_ALT_PRESSED);
+  QueueKeyDown(VK_MENU, kScanAlt, 0, LEFT_ALT_PRESSED);
   for (char d : digits) {
     int digit = d - '0';
-    uint16_t vk = static_cast<uint16_t>(kVkNumpad0 + digit);
+    uint16_t vk = static_cast<uint16_t>(VK_NUMPAD0 + digit);
     QueueKeyPress(vk, kKeypadScan[digit], 0, LEFT_ALT_PRESSED | NUMLOCK_ON);
   }
-  QueueKeyUp(kVkMenu, kScanAlt, 0, NUMLOCK_ON);
+  QueueKeyUp(VK_MENU, kScanAlt, 0, NUMLOCK_ON);
 }
 
 }  // namespace rtl::testing
