@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/currency_layouts.h"
 #include "real_to_text.h"
 
 namespace rtl {
@@ -109,14 +110,6 @@ std::string FixedText(DecimalParts parts, const TFormatSettings& settings) {
   return JoinPlain(parts, settings.DecimalSeparator);
 }
 
-// Pieces of a money layout: C the currency symbol, N the number text, and
-// the signs, brackets and spaces as they stand.
-constexpr std::string_view kPositiveLayouts[] = {"CN", "NC", "C N", "N C"};
-constexpr std::string_view kNegativeLayouts[] = {
-    "(CN)", "-CN",  "C-N",  "CN-",  "(NC)", "-NC",  "N-C",   "NC-",
-    "-N C", "-C N", "N C-", "C N-", "C -N", "N- C", "(C N)", "(N C)",
-};
-
 std::string MoneyText(DecimalParts parts, const TFormatSettings& settings) {
   std::string number;
   const size_t integerCount = parts.Integer.size();
@@ -138,11 +131,11 @@ std::string MoneyText(DecimalParts parts, const TFormatSettings& settings) {
 
   std::string_view layout;
   if (parts.Negative) {
-    if (settings.NegCurrFormat >= std::size(kNegativeLayouts)) return number;
-    layout = kNegativeLayouts[settings.NegCurrFormat];
+    if (settings.NegCurrFormat >= std::size(NegativeCurrencyLayouts)) return number;
+    layout = NegativeCurrencyLayouts[settings.NegCurrFormat];
   } else {
-    if (settings.CurrencyFormat >= std::size(kPositiveLayouts)) return number;
-    layout = kPositiveLayouts[settings.CurrencyFormat];
+    if (settings.CurrencyFormat >= std::size(PositiveCurrencyLayouts)) return number;
+    layout = PositiveCurrencyLayouts[settings.CurrencyFormat];
   }
   std::string text;
   text.reserve(number.size() + settings.CurrencyString.size() + layout.size());

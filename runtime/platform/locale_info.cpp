@@ -12,18 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/currency_layouts.h"
+
 namespace rtl {
 
 namespace {
-
-// Money layouts as their pieces: C the currency symbol, N the number, "-"
-// the sign, brackets and spaces as they stand. The same tables the money
-// text is placed by.
-constexpr std::string_view kPositiveLayouts[] = {"CN", "NC", "C N", "N C"};
-constexpr std::string_view kNegativeLayouts[] = {
-    "(CN)", "-CN",  "C-N",  "CN-",  "(NC)", "-NC",  "N-C",   "NC-",
-    "-N C", "-C N", "N C-", "C N-", "C -N", "N- C", "(C N)", "(N C)",
-};
 
 bool Defined(int convention, int highest) {
   return convention >= 0 && convention <= highest;
@@ -123,7 +116,7 @@ int PositiveCurrencyLayout(int csPrecedes, int sepBySpace, int signPosn) {
     pieces += c;
   }
   if (!pieces.empty() && pieces.back() == ' ') pieces.pop_back();
-  return MatchLayout(kPositiveLayouts, pieces);
+  return MatchLayout(PositiveCurrencyLayouts, pieces);
 }
 
 int NegativeCurrencyLayout(int csPrecedes, int sepBySpace, int signPosn) {
@@ -132,7 +125,7 @@ int NegativeCurrencyLayout(int csPrecedes, int sepBySpace, int signPosn) {
   for (char& c : pieces) {
     if (c == 'S') c = '-';
   }
-  return MatchLayout(kNegativeLayouts, pieces);
+  return MatchLayout(NegativeCurrencyLayouts, pieces);
 }
 
 namespace {
