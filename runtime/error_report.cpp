@@ -8,8 +8,6 @@
 
 namespace rtl {
 
-extern bool ErrorAddrIsReturn;
-
 namespace {
 
 // Back-trace limits: a report on a screen stays short.
@@ -24,19 +22,19 @@ void WriteLines(TextRec& channel, const ReportLines& lines) {
   FlushText(channel);
 }
 
-TextRec& ReportChannelOf(ReportChannel which) {
-  return which == ReportChannel::StdErr ? StdErr : StdOut;
-}
-
 }  // namespace
+
+TextRec& RunErrorReportChannel() {
+  return ActiveProfile().ReportTo == ReportChannel::StdErr ? StdErr : StdOut;
+}
 
 ReportLines RunErrorReport() {
   ReportLines lines;
   lines.push_back("Runtime error " + std::to_string(ErrorCode) + " at $" + HexAddress(ErrorAddr));
   lines.push_back(BackTraceLine(ErrorAddr, ErrorAddrIsReturn));
-  TextRec& channel = ReportChannelOf(ActiveProfile().ReportTo);
-  int capacity = CountsAsCharacterDevice(channel.Handle) ? kCallerLinesOnCharacterDevice
-                                                         : kCallerLinesAtMost;
+  int capacity = CountsAsCharacterDevice(RunErrorReportChannel().Handle)
+                     ? kCallerLinesOnCharacterDevice
+                     : kCallerLinesAtMost;
   void* callers[kCallerLinesAtMost];
   int count = CallerAddresses(ErrorBase, callers, capacity);
   for (int i = 0; i < count; ++i) lines.push_back(BackTraceLine(callers[i], true));

@@ -10,6 +10,9 @@ namespace rtl {
 
 using ReportLines = std::vector<std::string>;
 
+// The channel the running program's run-time error reports go to.
+TextRec& RunErrorReportChannel();
+
 // "Runtime error n at $ADDR", the back-trace lines, an empty line.
 ReportLines RunErrorReport();
 

@@ -1,6 +1,5 @@
 #include "error_report.h"
 #include "platform/handles.h"
-#include "profile.h"
 #include "run_error.h"
 #include "text_io.h"
 
@@ -14,8 +13,7 @@ void Halt(int32_t code) {
 
   ExitCode = code;
   if (ErrorAddr != nullptr) {
-    WriteReport(ActiveProfile().ReportTo == ReportChannel::StdErr ? StdErr : StdOut,
-                RunErrorReport());
+    WriteReport(RunErrorReportChannel(), RunErrorReport());
   }
   for (TextRec* channel : {&Output, &ErrOutput, &StdOut, &StdErr}) {
     if (channel->Mode != FileMode::Output) continue;

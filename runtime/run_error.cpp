@@ -10,9 +10,6 @@ uint16_t ErrorCode = 0;
 void* ErrorAddr = nullptr;
 void* ErrorBase = nullptr;
 int32_t ExitCode = 0;
-
-// Whether ErrorAddr is a return address (looked up one byte back) or the
-// faulting instruction itself.
 bool ErrorAddrIsReturn = true;
 
 namespace {

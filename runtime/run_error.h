@@ -10,6 +10,10 @@ extern void* ErrorAddr;    // null while no error has occurred
 extern void* ErrorBase;    // frame of the routine that holds ErrorAddr
 extern int32_t ExitCode;
 
+// Whether ErrorAddr is a return address (looked up one byte back) or the
+// faulting instruction itself.
+extern bool ErrorAddrIsReturn;
+
 // Raises run-time error `number` at `address` in the routine whose frame is
 // `frame`: in the exception form an exception object, otherwise the report
 // and Halt(number).
