@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "profile.h"
+#include "testing/program_profiles.h"
 
 // Places in routines of several kinds: the return address of a call, and
 // the line of that call.
@@ -80,27 +81,8 @@ struct Walked {
 namespace rtl {
 namespace {
 
-constexpr ProgramProfile kRoutineProfile = {
-    .ExceptionForm = false,
-    .ReportTo = ReportChannel::StdOut,
-    .AddressDigits = 8,
-    .CharDevice = CharDeviceRule::FileType,
-    .FilenameTooLongResult = 206,
-    .BackTrace = BackTraceStyle::RoutineAndFile,
-    .StopAtStackTop = false,
-    .StartStep = nullptr,
-};
-
-constexpr ProgramProfile kFileProfile = {
-    .ExceptionForm = false,
-    .ReportTo = ReportChannel::StdErr,
-    .AddressDigits = 16,
-    .CharDevice = CharDeviceRule::StandardHandle,
-    .FilenameTooLongResult = 3,
-    .BackTrace = BackTraceStyle::FileOnly,
-    .StopAtStackTop = true,
-    .StartStep = nullptr,
-};
+constexpr ProgramProfile kRoutineProfile = testing::ThirtyTwoBitProfile(false);
+constexpr ProgramProfile kFileProfile = testing::DiceboxProfile();
 
 class BackTraceTest : public ::testing::Test {
  protected:
