@@ -1,7 +1,6 @@
 #pragma once
 // Back-trace lines of run-time error reports, from the program's own debug
 // information.
-#include <cstdint>
 #include <string>
 
 namespace rtl {

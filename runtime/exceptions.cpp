@@ -3,12 +3,12 @@
 #include <cxxabi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 
 #include "backtrace.h"
 #include "error_report.h"
-#include "profile.h"
 #include "run_error.h"
 #include "text_rec.h"
 

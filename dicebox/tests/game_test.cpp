@@ -2,8 +2,6 @@
 // the game waits for it, and the screen is checked at that moment.
 #include "game.h"
 
-#include <random>
-
 #include "dice.h"
 #include "random.h"
 #include "screen_fixture.h"

@@ -1,11 +1,11 @@
 #include "platform/handles.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include "platform/os_error.h"
 #include "platform/terminal_console.h"
@@ -76,7 +76,9 @@ bool IsCharacterDevice(Handle handle) {
   return fstat(handle, &st) == 0 && S_ISCHR(st.st_mode);
 }
 
-bool IsUnicodeConsole(Handle handle) { return isatty(handle) && TerminalCharsetIsUtf8(); }
+bool IsUnicodeConsole(Handle handle) {
+  return isatty(handle) && TerminalCharsetIsUtf8();
+}
 
 void IgnoreWriteSignals() {
   signal(SIGPIPE, SIG_IGN);

@@ -2,7 +2,6 @@
 // Standard handles and byte I/O. Handles are file descriptors; failures come
 // back as the system error numbers the run-time maps into I/O results
 // (see os_error.h).
-#include <cstddef>
 #include <cstdint>
 
 namespace rtl {
