@@ -47,10 +47,9 @@ uint32_t SystemErrorFromErrno(int error, IoDirection direction) {
     case ENAMETOOLONG:
       return ERROR_FILENAME_EXCED_RANGE;
     case EPIPE:
-      // Writing into a pipe that nobody reads any more; reading from a
-      // pipe whose writer has gone is end of input.
-      return direction == IoDirection::Write ? ERROR_NO_DATA : ERROR_BROKEN_PIPE;
     case ECONNRESET:
+      // Writing into a pipe or socket that nobody reads any more; reading
+      // from one whose writer has gone is end of input.
       return direction == IoDirection::Write ? ERROR_NO_DATA : ERROR_BROKEN_PIPE;
     default:
       return ERROR_GEN_FAILURE;

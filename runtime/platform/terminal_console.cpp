@@ -104,8 +104,6 @@ bool TerminalSize(Handle output, int& width, int& height) {
   return true;
 }
 
-}  // namespace
-
 // The locale name the environment selects for the character type.
 const char* CharacterTypeLocaleName() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -114,6 +112,8 @@ const char* CharacterTypeLocaleName() {
   }
   return "C";
 }
+
+}  // namespace
 
 bool TerminalCharsetIsUtf8() {
   // The plain C locale names no character set at all: it is what a
