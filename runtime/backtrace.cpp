@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <ucontext.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -99,6 +100,11 @@ bool LineInfoReady() {
     lineInfoState = LoadLineInfo() ? LineInfoState::Loaded : LineInfoState::Unreadable;
   }
   return lineInfoState == LineInfoState::Loaded;
+}
+
+// A back-trace line that names only the address.
+std::string AddressLine(const void* address) {
+  return "  $" + HexAddress(address);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -257,7 +263,7 @@ bool FindSourcePlace(uintptr_t address, SourcePlace& place) {
 }
 
 std::string DescribedLine(const void* address, bool isReturnAddress) {
-  std::string text = "  $" + HexAddress(address);
+  std::string text = AddressLine(address);
   SourcePlace place;
   // A return address is the instruction after the call; one byte back lies
   // inside the call itself.
@@ -307,13 +313,13 @@ void RunCurrentLookup() {
 
 std::string DescribedLineOnLookupStack(const void* address, bool isReturnAddress) {
   LookupCall call{address, isReturnAddress, {}};
-  if (getcontext(&lookupContext) != 0) return "  $" + HexAddress(address);
+  if (getcontext(&lookupContext) != 0) return AddressLine(address);
   lookupContext.uc_stack.ss_sp = lookupStack;
   lookupContext.uc_stack.ss_size = sizeof lookupStack;
   lookupContext.uc_link = &callerContext;
   makecontext(&lookupContext, RunCurrentLookup, 0);
   currentCall = &call;
-  if (swapcontext(&callerContext, &lookupContext) != 0) return "  $" + HexAddress(address);
+  if (swapcontext(&callerContext, &lookupContext) != 0) return AddressLine(address);
   currentCall = nullptr;
   return std::move(call.Line);
 }
@@ -325,7 +331,7 @@ void InstallBackTraceFormatter() {
 }
 
 std::string BackTraceLine(void* address, bool isReturnAddress) {
-  if (address == nullptr || buildingLine) return "  $" + HexAddress(address);
+  if (address == nullptr || buildingLine) return AddressLine(address);
   buildingLine = true;
   std::string line = DescribedLineOnLookupStack(address, isReturnAddress);
   buildingLine = false;
