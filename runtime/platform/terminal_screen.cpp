@@ -67,28 +67,25 @@ void TerminalScreen::SetTerminalSize(int width, int height) {
   ForgetWhatIsShown();
 }
 
-uint32_t TerminalScreen::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
+template <typename Change>
+uint32_t TerminalScreen::FillCells(uint32_t count, Coord first, Change change) {
   if (!Contains(first)) return 0;
   size_t start = static_cast<size_t>(first.Y) * width_ + first.X;
   size_t n = std::min<size_t>(count, wanted_.size() - start);
   for (size_t i = start; i < start + n; ++i) {
-    wanted_[i].ch = ch;
+    change(wanted_[i]);
     wanted_[i].known = true;
     rowChanged_[i / width_] = true;
   }
   return static_cast<uint32_t>(n);
 }
 
+uint32_t TerminalScreen::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
+  return FillCells(count, first, [ch](Cell& cell) { cell.ch = ch; });
+}
+
 uint32_t TerminalScreen::FillAttribute(uint16_t attribute, uint32_t count, Coord first) {
-  if (!Contains(first)) return 0;
-  size_t start = static_cast<size_t>(first.Y) * width_ + first.X;
-  size_t n = std::min<size_t>(count, wanted_.size() - start);
-  for (size_t i = start; i < start + n; ++i) {
-    wanted_[i].attribute = attribute;
-    wanted_[i].known = true;
-    rowChanged_[i / width_] = true;
-  }
-  return static_cast<uint32_t>(n);
+  return FillCells(count, first, [attribute](Cell& cell) { cell.attribute = attribute; });
 }
 
 uint8_t TerminalScreen::CharacterAt(Coord cell) const {

@@ -65,6 +65,10 @@ class TerminalScreen {
   };
 
   Cell& At(std::vector<Cell>& cells, int x, int y) { return cells[y * width_ + x]; }
+  // `change` applied to `count` cells along rows from `first` on, as far as
+  // the screen goes; the number of cells changed.
+  template <typename Change>
+  uint32_t FillCells(uint32_t count, Coord first, Change change);
   void ScrollWholeScreenUp(int rows, uint8_t fillChar, uint16_t fillAttribute);
   void RenderRow(int y, std::string& out);
   void MoveTo(int x, int y, std::string& out);
