@@ -26,12 +26,21 @@ bool AllZeros(std::string_view digits) {
   return digits.find_first_not_of('0') == digits.npos;
 }
 
+// A negative amount whose digits are all zeros shows as a positive zero.
+void DropSignOfZero(DecimalParts& parts) {
+  if (AllZeros(parts.Integer) && AllZeros(parts.Fraction)) parts.Negative = false;
+}
+
+// Unsigned negation: the most negative value's magnitude fits.
+uint64_t StoredMagnitude(Currency value) {
+  return value.Stored < 0 ? 0 - static_cast<uint64_t>(value.Stored)
+                          : static_cast<uint64_t>(value.Stored);
+}
+
 DecimalParts RenderDecimal(Currency value, int32_t decimals) {
   DecimalParts parts;
   parts.Negative = value.Stored < 0;
-  // Unsigned negation: the most negative value's magnitude fits.
-  uint64_t magnitude = parts.Negative ? 0 - static_cast<uint64_t>(value.Stored)
-                                      : static_cast<uint64_t>(value.Stored);
+  uint64_t magnitude = StoredMagnitude(value);
 
   char digits[kMaxStoredDigits + 1];
   int count = 0;
@@ -74,9 +83,7 @@ DecimalParts RenderDecimal(Currency value, int32_t decimals) {
 
 // The number of integer digits of the unrounded value; 1 below one.
 int IntegerDigitCount(Currency value) {
-  uint64_t magnitude = value.Stored < 0 ? 0 - static_cast<uint64_t>(value.Stored)
-                                        : static_cast<uint64_t>(value.Stored);
-  uint64_t integer = magnitude / CurrencyScale;
+  uint64_t integer = StoredMagnitude(value) / CurrencyScale;
   int n = 1;
   while (integer >= 10) {
     integer /= 10;
@@ -106,7 +113,7 @@ std::string GeneralText(Currency value, int32_t precision, const TFormatSettings
 }
 
 std::string FixedText(DecimalParts parts, const TFormatSettings& settings) {
-  if (AllZeros(parts.Integer) && AllZeros(parts.Fraction)) parts.Negative = false;
+  DropSignOfZero(parts);
   return JoinPlain(parts, settings.DecimalSeparator);
 }
 
@@ -127,7 +134,7 @@ std::string MoneyText(DecimalParts parts, const TFormatSettings& settings) {
 
   // A negative amount that shows as zero is shown as a positive zero; with
   // no decimals too, so no "-0" or "($0)" ever appears.
-  if (AllZeros(parts.Integer) && AllZeros(parts.Fraction)) parts.Negative = false;
+  DropSignOfZero(parts);
 
   std::string_view layout;
   if (parts.Negative) {

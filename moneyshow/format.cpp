@@ -151,18 +151,11 @@ void ConvertDirective(FormatScan& s, std::string& result, const TFormatSettings&
   ++s.Pos;
 
   std::string text = MoneyArgument(s, precision, settings);
-  if (width != -1 && static_cast<int64_t>(text.size()) < width) {
-    size_t fill = static_cast<size_t>(width) - text.size();
-    if (leftJustify) {
-      result += text;
-      result.append(fill, ' ');
-    } else {
-      result.append(fill, ' ');
-      result += text;
-    }
-  } else {
-    result += text;
-  }
+  size_t fill =
+      static_cast<int64_t>(text.size()) < width ? static_cast<size_t>(width) - text.size() : 0;
+  if (!leftJustify) result.append(fill, ' ');
+  result += text;
+  if (leftJustify) result.append(fill, ' ');
 }
 
 }  // namespace
