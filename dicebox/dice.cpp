@@ -10,7 +10,6 @@ using namespace rtl;
 
 namespace {
 
-constexpr int64_t DieSpacing = 9;  // a 7-column frame and two blank columns
 constexpr int64_t LineWidth = 80;
 constexpr int32_t DieWidth = 7;
 constexpr int32_t DieHeight = 5;

@@ -97,7 +97,7 @@ void PlayDiceBox() {
     GotoXY(1, MessageRow);
     ClrEol();
     if (!Quit) {
-      DiceX = static_cast<int32_t>((LineWidth - Dice * 9) / 2);
+      DiceX = static_cast<int32_t>((LineWidth - Dice * DieSpacing) / 2);
       do {
         GotoXY(1, RollAgainRow);
         ClrEol();
