@@ -15,10 +15,6 @@ bool IsBlank(uint8_t byte) {
   return byte <= 32;
 }
 
-bool UsedUp(const TextRec& t) {
-  return t.BufPos >= t.BufEnd;
-}
-
 uint8_t AtReadPosition(const TextRec& t) {
   return t.Buffer[t.BufPos];
 }
@@ -28,7 +24,7 @@ uint8_t AtReadPosition(const TextRec& t) {
 // position. False at end of input.
 bool ConsumeAndRefill(TextRec& t) {
   ++t.BufPos;
-  if (!UsedUp(t)) return true;
+  if (!BufferUsedUp(t)) return true;
   return RefillText(t);
 }
 
@@ -105,7 +101,7 @@ int64_t ReadInteger(TextRec& t) {
 
   // Blank lines are passed over: keep asking for lines until one holds a
   // non-blank byte, or the input ends.
-  if (UsedUp(t) || AtReadPosition(t) == CtrlZ) return 0;
+  if (BufferUsedUp(t) || AtReadPosition(t) == CtrlZ) return 0;
   while (IsBlank(AtReadPosition(t))) {
     if (!ConsumeAndRefill(t) || AtReadPosition(t) == CtrlZ) return 0;
   }
@@ -127,7 +123,7 @@ int64_t ReadInteger(TextRec& t) {
 
 uint8_t ReadChar(TextRec& t) {
   if (!BeginRead(t)) return 0;
-  if (UsedUp(t)) return CtrlZ;
+  if (BufferUsedUp(t)) return CtrlZ;
   return t.Buffer[t.BufPos++];
 }
 

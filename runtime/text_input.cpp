@@ -5,12 +5,12 @@ namespace rtl {
 
 namespace {
 
-bool UsedUp(const TextRec& t) { return t.BufPos >= t.BufEnd; }
-
-bool AtEndOfInput(const TextRec& t) { return t.BufEnd == 0; }
+bool AtEndOfInput(const TextRec& t) {
+  return t.BufEnd == 0;
+}
 
 bool CtrlZAtReadPosition(const TextRec& t) {
-  return !UsedUp(t) && t.Buffer[t.BufPos] == CtrlZ;
+  return !BufferUsedUp(t) && t.Buffer[t.BufPos] == CtrlZ;
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ bool BeginRead(TextRec& t) {
     InOutRes = (t.Mode == FileMode::Output || t.Mode == FileMode::Append) ? 104 : 103;
     return false;
   }
-  if (UsedUp(t)) RefillText(t);
+  if (BufferUsedUp(t)) RefillText(t);
   return true;
 }
 
@@ -38,7 +38,7 @@ void EndLine(TextRec& t) {
     if (taken == 10) return;
     // A CR at the end of the buffer is compared with the first byte of the
     // next refill.
-    if (UsedUp(t) && !RefillText(t)) return;
+    if (BufferUsedUp(t) && !RefillText(t)) return;
     if (CtrlZAtReadPosition(t)) return;
     if (taken == 13) {
       if (t.Buffer[t.BufPos] == 10) t.BufPos++;

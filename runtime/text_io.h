@@ -20,6 +20,11 @@ void FinishLine(TextRec& t);
 // Writes the buffer out.
 void FlushText(TextRec& t);
 
+// Every byte of an input buffer has been taken.
+inline bool BufferUsedUp(const TextRec& t) {
+  return t.BufPos >= t.BufEnd;
+}
+
 // The first step of every read operation: false when the operation is to do
 // nothing (a result is pending, or the channel is not for input); otherwise
 // refills a used-up buffer once and returns true.
