@@ -49,6 +49,19 @@ void ResetLook() {
   if (output >= 0) WriteAll(output, kResetLook, sizeof kResetLook - 1);
 }
 
+// Back from a stop: raw mode again, and the screen to be drawn afresh.
+void ResumeRawMode() {
+  int input = rawInput;
+  if (input >= 0) tcsetattr(input, TCSANOW, &rawModes);
+  resumed = 1;
+}
+
+bool TakeFlag(volatile sig_atomic_t& flag) {
+  if (flag == 0) return false;
+  flag = 0;
+  return true;
+}
+
 void OnEndingSignal(int signal) {
   int savedErrno = errno;
   RestoreTerminal();
@@ -72,19 +85,14 @@ void OnStopSignal(int) {
   raise(SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops here
   signal(SIGTSTP, OnStopSignal);
-  input = rawInput;
-  if (input >= 0) tcsetattr(input, TCSANOW, &rawModes);
-  resumed = 1;
+  ResumeRawMode();
   errno = savedErrno;
 }
 
-// Continued, after a stop of any kind (SIGSTOP can't be caught): raw mode
-// again, and the screen drawn afresh.
+// Continued, after a stop of any kind (SIGSTOP can't be caught).
 void OnContinue(int) {
   int savedErrno = errno;
-  int input = rawInput;
-  if (input >= 0) tcsetattr(input, TCSANOW, &rawModes);
-  resumed = 1;
+  ResumeRawMode();
   errno = savedErrno;
 }
 
@@ -157,15 +165,11 @@ void NoteTerminalOutput(Handle output) {
 }
 
 bool TakeResumed() {
-  if (resumed == 0) return false;
-  resumed = 0;
-  return true;
+  return TakeFlag(resumed);
 }
 
 bool TakeResized() {
-  if (resized == 0) return false;
-  resized = 0;
-  return true;
+  return TakeFlag(resized);
 }
 
 void RestoreTerminal() {
