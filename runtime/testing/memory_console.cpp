@@ -134,18 +134,14 @@ bool MemoryConsole::FillAttribute(uint16_t attribute, uint32_t count, Coord firs
   return true;
 }
 
+// A cell written is a fill of one cell. The call is not virtual: a test
+// console that watches fills must not count writes among them.
 bool MemoryConsole::WriteCharacter(uint8_t ch, Coord cell) {
-  if (!attached_ || !Inside(cell.X, cell.Y)) return false;
-  Cell& c = cells_[Index(cell.X, cell.Y)];
-  c.Char = ch;
-  c.CodePage = outputCP_;
-  return true;
+  return MemoryConsole::FillCharacter(ch, 1, cell);
 }
 
 bool MemoryConsole::WriteAttribute(uint16_t attribute, Coord cell) {
-  if (!attached_ || !Inside(cell.X, cell.Y)) return false;
-  cells_[Index(cell.X, cell.Y)].Attribute = attribute;
-  return true;
+  return MemoryConsole::FillAttribute(attribute, 1, cell);
 }
 
 bool MemoryConsole::ScrollBuffer(SmallRect source, SmallRect clip, Coord destination,
@@ -226,19 +222,21 @@ void MemoryConsole::PutText(int x, int y, std::string_view text, uint16_t attrib
   }
 }
 
-void MemoryConsole::QueueKeyDown(uint16_t virtualKey, uint16_t scanCode, uint8_t ch,
-                                 uint32_t state) {
+void MemoryConsole::QueueKeyEvent(bool keyDown, uint16_t virtualKey, uint16_t scanCode, uint8_t ch,
+                                  uint32_t state) {
   InputRecord record;
   record.EventType = InputEventType::Key;
-  record.KeyEvent = KeyEventRecord{true, 1, virtualKey, scanCode, ch, state};
+  record.KeyEvent = KeyEventRecord{keyDown, 1, virtualKey, scanCode, ch, state};
   events_.push_back(record);
 }
 
+void MemoryConsole::QueueKeyDown(uint16_t virtualKey, uint16_t scanCode, uint8_t ch,
+                                 uint32_t state) {
+  QueueKeyEvent(true, virtualKey, scanCode, ch, state);
+}
+
 void MemoryConsole::QueueKeyUp(uint16_t virtualKey, uint16_t scanCode, uint8_t ch, uint32_t state) {
-  InputRecord record;
-  record.EventType = InputEventType::Key;
-  record.KeyEvent = KeyEventRecord{false, 1, virtualKey, scanCode, ch, state};
-  events_.push_back(record);
+  QueueKeyEvent(false, virtualKey, scanCode, ch, state);
 }
 
 void MemoryConsole::QueueKeyPress(uint16_t virtualKey, uint16_t scanCode, uint8_t ch,

@@ -116,6 +116,8 @@ class MemoryConsole : public Console {
  private:
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  void QueueKeyEvent(bool keyDown, uint16_t virtualKey, uint16_t scanCode, uint8_t ch,
+                     uint32_t state);
   void QueueKeyPress(uint16_t virtualKey, uint16_t scanCode, uint8_t ch, uint32_t state);
 
   int width_;
