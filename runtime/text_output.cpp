@@ -71,7 +71,7 @@ void FinishWrite(TextRec& t) {
 void FinishLine(TextRec& t) {
   if (!ReadyForOutput(t)) return;
   PutBytes(t, t.LineEnd, t.LineEndLength);
-  if (t.FlushFunc != nullptr) t.FlushFunc(t);
+  FinishWrite(t);
 }
 
 void FlushText(TextRec& t) {
