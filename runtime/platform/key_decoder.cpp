@@ -194,6 +194,10 @@ void KeyDecoder::Emit(uint16_t virtualKey, uint16_t scanCode, uint8_t ch, uint32
   events_.push_back(e);
 }
 
+void KeyDecoder::EmitEscape() {
+  Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
+}
+
 bool KeyDecoder::Take(KeyEventRecord& event) {
   if (events_.empty()) return false;
   event = events_.front();
@@ -230,7 +234,7 @@ void KeyDecoder::Feed(uint8_t byte) {
         // Alt with a key sends these same bytes, but Alt does nothing for a
         // single key here, while Esc erases the line. A key that comes with
         // the Esc (typed fast, pasted, sent by a script) is Esc and that key.
-        Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
+        EmitEscape();
         state_ = State::Ground;
         Feed(byte);
       }
@@ -242,7 +246,7 @@ void KeyDecoder::Feed(uint8_t byte) {
       if (byte == '[' || byte == 'O') {
         StartSequence(byte, true);
       } else {
-        Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
+        EmitEscape();
         state_ = State::Escape;
         Feed(byte);
       }
@@ -443,18 +447,18 @@ void KeyDecoder::Expire() {
   utf8Missing_ = 0;
   switch (was) {
     case State::Escape:
-      Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
+      EmitEscape();
       break;
     case State::EscapeEscape:
-      Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
-      Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
+      EmitEscape();
+      EmitEscape();
       break;
     case State::Csi:
     case State::Ss3:
       // What starts a sequence, and nothing after it: Esc, then the key.
       if (params_.empty() && !paramsOverflow_) {
-        if (altPrefix_) Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
-        Emit(VK_ESCAPE, kScanEsc, kEsc, 0);
+        if (altPrefix_) EmitEscape();
+        EmitEscape();
         Ground(was == State::Csi ? '[' : 'O', 0);
       }
       break;

@@ -49,6 +49,7 @@ class KeyDecoder {
   void EndCsi(uint8_t final);
   void EndSs3(uint8_t final);
   void Emit(uint16_t virtualKey, uint16_t scanCode, uint8_t ch, uint32_t state);
+  void EmitEscape();  // the Esc key alone
 
   bool utf8Text_;
   State state_ = State::Ground;
