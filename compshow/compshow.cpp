@@ -16,7 +16,7 @@ using Comp = int64_t;
 
 Comp TestComp;
 
-constexpr ProgramProfile kCompShowProfile = {
+constexpr ProgramProfile CompShowProfile = {
     .ExceptionForm = true,
     .ReportTo = ReportChannel::StdOut,
     .AddressDigits = 8,
@@ -32,7 +32,7 @@ constexpr ProgramProfile kCompShowProfile = {
 }  // namespace
 
 int main() {
-  StartUp(kCompShowProfile);
+  StartUp(CompShowProfile);
 
   TestComp = 17284;
 

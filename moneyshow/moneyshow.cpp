@@ -15,7 +15,7 @@ using namespace rtl;
 
 namespace {
 
-constexpr ProgramProfile kMoneyShowProfile = {
+constexpr ProgramProfile MoneyShowProfile = {
     .ExceptionForm = true,
     .ReportTo = ReportChannel::StdOut,
     .AddressDigits = 8,
@@ -32,7 +32,7 @@ Currency C;
 std::string S;
 
 int main() {
-  StartUp(kMoneyShowProfile);
+  StartUp(MoneyShowProfile);
 
   C = 12.345_cur;
   S = "";
