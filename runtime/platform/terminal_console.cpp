@@ -257,33 +257,34 @@ bool TerminalConsole::SetOutputCP(uint32_t codePage) {
   return true;
 }
 
+void TerminalConsole::ReadWaitingInput() {
+  pollfd p{input_, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&p, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  if (ready == 0) return;
+  if (ready < 0 || (p.revents & POLLNVAL) != 0) {
+    endOfInput_ = true;
+    return;
+  }
+  uint8_t buffer[kReadChunk];
+  ssize_t n;
+  do {
+    n = read(input_, buffer, sizeof buffer);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0) {
+    decoder_.Feed(buffer, static_cast<size_t>(n));
+    lastInput_ = Clock::now();
+  } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+    endOfInput_ = true;  // end of file, a hung-up terminal, a handle that can't be read
+  }
+}
+
 void TerminalConsole::TakeInput() {
   // More is read only once what was decoded has been taken (a file as large
   // as /dev/zero must not be read whole), or to finish a sequence.
-  if (!endOfInput_ && (!decoder_.HasEvent() || decoder_.HoldsPartial())) {
-    pollfd p{input_, POLLIN, 0};
-    int ready;
-    do {
-      ready = poll(&p, 1, 0);
-    } while (ready < 0 && errno == EINTR);
-    if (ready > 0 && (p.revents & POLLNVAL) != 0) {
-      endOfInput_ = true;
-    } else if (ready > 0) {
-      uint8_t buffer[kReadChunk];
-      ssize_t n;
-      do {
-        n = read(input_, buffer, sizeof buffer);
-      } while (n < 0 && errno == EINTR);
-      if (n > 0) {
-        decoder_.Feed(buffer, static_cast<size_t>(n));
-        lastInput_ = Clock::now();
-      } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-        endOfInput_ = true;  // end of file, a hung-up terminal, a handle that can't be read
-      }
-    } else if (ready < 0) {
-      endOfInput_ = true;
-    }
-  }
+  if (!endOfInput_ && (!decoder_.HasEvent() || decoder_.HoldsPartial())) ReadWaitingInput();
   if (decoder_.HoldsPartial() && (endOfInput_ || Clock::now() - lastInput_ >= kEscapeWait)) {
     decoder_.Expire();
   }

@@ -54,6 +54,8 @@ class TerminalConsole final : public Console {
   // Sends what makes the terminal show the cells.
   void Draw();
   void TakeInput();
+  // Reads what standard input holds now, without waiting, or notes its end.
+  void ReadWaitingInput();
   bool AskCursorPosition(Coord& cell);
   void Send(const std::string& bytes);
 
