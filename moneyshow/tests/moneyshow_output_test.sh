@@ -7,14 +7,7 @@ export LOCPATH=$1
 moneyshow=$2
 fail_first_write=$3
 compshow=${4:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../../tests/test_lib.sh"
 
 # The run's name, the expected bytes as a printf format, then the locale
 # variables of the run; none of the user's own is left.
@@ -90,8 +83,4 @@ if [ -n "$compshow" ]; then
   done
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "moneyshow output: all checks passed"
+conclude "moneyshow output"
