@@ -6,8 +6,8 @@ namespace rtl {
 
 extern uint16_t InOutRes;  // the pending I/O result; 0 means none
 extern uint16_t ErrorCode;
-extern void* ErrorAddr;    // null while no error has occurred
-extern void* ErrorBase;    // frame of the routine that holds ErrorAddr
+extern void* ErrorAddr;  // null while no error has occurred
+extern void* ErrorBase;  // frame of the routine that holds ErrorAddr
 extern int32_t ExitCode;
 
 // Whether ErrorAddr is a return address (looked up one byte back) or the
@@ -31,6 +31,8 @@ extern bool ErrorAddrIsReturn;
 [[noreturn]] [[gnu::noinline]] void Halt(int32_t code);
 
 // After the program's last statement.
-[[noreturn]] inline void NormalEnd() { Halt(0); }
+[[noreturn]] inline void NormalEnd() {
+  Halt(0);
+}
 
 }  // namespace rtl
