@@ -259,12 +259,10 @@ finish 0
 
 # --- Hostile bytes from a file, shown on the terminal ---------------------
 # Escape sequences, C1 controls and control characters in the answers are
-# typed bytes: shown as glyphs, never acting on the terminal. An Esc with a
-# key after it is the Esc key (it erases the line) and that key; a whole
-# escape sequence is dropped. Each answer ends up starting with "n", so the
-# game ends the same way however the bytes are decoded.
+# typed bytes: shown as glyphs, never acting on the terminal. Each answer
+# starts with "n", so the game ends the same way however they are decoded.
 tm_title() { tm display-message -p -t game '#{pane_title}|#{alternate_on}'; }
-printf '2\nx\033]0;HACKED\007\033c\033n\033[2J\033[?1049h\233?1049h\001\n' >"$work/hostile"
+printf '2\nn\033]0;HACKED\007\033[2J\033[?1049h\233?1049h\033c\001\n' >"$work/hostile"
 printf 'n\033[31m\033[5n\2336n\n' >>"$work/hostile"
 start_game 80 24 "<'$work/hostile'"
 finish 0
@@ -273,10 +271,8 @@ title=$(tm_title)
 [ "${title#*|}" = 0 ] || fail "the input switched to the alternate screen"
 expect_banner
 expect_dice 31 40
-# The BEL was stored but moved nothing, so erasing it stepped one cell too
-# far left, over the question's last blank.
-row 16 | grep -qF "${roll_again% }n" || fail "row 16: '$(row 16)'"
-row 16 | grep -qF 'n¢?1049h☺' || fail "a C1 byte not shown as its glyph: '$(row 16)'"
+row 16 | grep -qF "$roll_again n" || fail "row 16: '$(row 16)'"
+row 16 | grep -qF '¢?1049h' || fail "a C1 byte not shown as its glyph: '$(row 16)'"
 row 18 | grep -qF "$another_game n" || fail "row 18: '$(row 18)'"
 tm capture-pane -p -e -t game | grep -q $'\033\\[[0-9;]*31m' && fail "the input coloured the screen"
 

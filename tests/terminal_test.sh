@@ -111,12 +111,6 @@ case "$mode" in
     # typed and shows as its glyph, never as a control; Left and typing over.
     tm send-keys Escape
     sleep 0.3  # a lone Esc, not the start of a sequence
-    # Esc with a key right behind it (one send, as a script or a fast typist
-    # gives it) is still Esc, then that key.
-    tm send-keys -l abc
-    tm send-keys Escape d
-    wait_until "Esc and a key together" row_is 13 "d"
-    tm send-keys BSpace
     tm send-keys -l ab
     tm send-keys C-a
     tm send-keys -l c

@@ -230,13 +230,13 @@ void KeyDecoder::Feed(uint8_t byte) {
         StartSequence(byte, false);
       } else if (byte == kEsc) {
         state_ = State::EscapeEscape;
-      } else {
-        // Alt with a key sends these same bytes, but Alt does nothing for a
-        // single key here, while Esc erases the line. A key that comes with
-        // the Esc (typed fast, pasted, sent by a script) is Esc and that key.
+      } else if (byte >= 0x80) {
         EmitEscape();
         state_ = State::Ground;
         Feed(byte);
+      } else {
+        state_ = State::Ground;
+        Ground(byte, LEFT_ALT_PRESSED);  // Alt sends Esc before the key
       }
       return;
 
@@ -455,11 +455,10 @@ void KeyDecoder::Expire() {
       break;
     case State::Csi:
     case State::Ss3:
-      // What starts a sequence, and nothing after it: Esc, then the key.
+      // Alt-[ and Alt-O send what starts a sequence; nothing followed.
       if (params_.empty() && !paramsOverflow_) {
         if (altPrefix_) EmitEscape();
-        EmitEscape();
-        Ground(was == State::Csi ? '[' : 'O', 0);
+        Ground(was == State::Csi ? '[' : 'O', LEFT_ALT_PRESSED);
       }
       break;
     default:

@@ -31,7 +31,7 @@ class KeyDecoder {
   // An Esc, an unfinished sequence or half a UTF-8 character waits for more.
   bool HoldsPartial() const { return state_ != State::Ground || utf8Missing_ != 0; }
   // No more bytes will finish what is held: a lone Esc is the Esc key, a
-  // bare Esc "[" or Esc "O" is Esc and that key, anything longer is dropped.
+  // bare Esc "[" or Esc "O" is Alt with that key, anything longer is dropped.
   void Expire();
 
   bool HasEvent() const { return !events_.empty(); }
