@@ -107,6 +107,11 @@ case "$mode" in
     tm send-keys -l xyz
     tm send-keys C-z C-s
     wait_until "Ctrl-S as Backspace" row_is 13 "xy"
+    # Alt with a letter arrives as Esc and the letter: the line editor has no
+    # use for it, and the line stays.
+    tm send-keys M-a
+    sleep 0.2
+    expect_eq "Alt with a letter" "xy" "$(row 13)"
     # Typed text with the line editor's keys: Esc erases it; Ctrl-A is
     # typed and shows as its glyph, never as a control; Left and typing over.
     tm send-keys Escape
