@@ -26,6 +26,8 @@ use_tmux() {
   export TERM=${TERM:-xterm}
   [ "$TERM" = dumb ] && export TERM=xterm
   tmux_socket="$1-$$"
+  # The server's socket lives in the scratch folder and goes with it.
+  export TMUX_TMPDIR=$work
   cleanup_extra='tm kill-server 2>/dev/null'
 }
 tm() { tmux -u -L "$tmux_socket" -f /dev/null "$@"; }
