@@ -112,13 +112,15 @@ std::string DemangledTypeName(const std::type_info* type) {
 void RaiseRunError(uint16_t number, void* address, void* frame, bool isReturnAddress) {
   Exception* e = ExceptionForRunError(number);
   RecordRaise(*e, address, frame, isReturnAddress);
-  throw e;
+  e->Throw();
+  __builtin_unreachable();  // every Throw throws
 }
 
 void Raise(Exception* e) {
   void* callerFrame = *static_cast<void**>(__builtin_frame_address(0));
   RecordRaise(*e, __builtin_return_address(0), callerFrame, true);
-  throw e;
+  e->Throw();
+  __builtin_unreachable();  // every Throw throws
 }
 
 void ReportUnhandledException(const Exception& e) {

@@ -17,6 +17,10 @@ class Exception {
   const char* ClassName() const { return className_; }
   const std::string& Message() const { return message_; }
 
+  // Throws this object as a pointer to its own class, so that a handler for
+  // that class (or any class above it) catches it.
+  [[noreturn]] virtual void Throw() { throw this; }
+
   // Where it was raised, and the calling frames recorded then. The address
   // is a return address, looked up one byte back, unless a processor fault
   // raised the exception at the faulting instruction itself.
@@ -34,12 +38,14 @@ class EInOutError : public Exception {
  public:
   EInOutError(std::string message, uint16_t errorCode)
       : Exception("EInOutError", std::move(message)), ErrorCode(errorCode) {}
+  [[noreturn]] void Throw() override { throw this; }
   uint16_t ErrorCode;
 };
 
 class EConvertError : public Exception {
  public:
   explicit EConvertError(std::string message) : Exception("EConvertError", std::move(message)) {}
+  [[noreturn]] void Throw() override { throw this; }
 };
 
 // Throws the exception for run-time error `number`, raised at `address` in

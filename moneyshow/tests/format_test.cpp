@@ -83,10 +83,14 @@ std::string ErrorOf(const char* f, std::vector<FormatArg> args) {
   const TFormatSettings s = DollarSettings();
   try {
     Format(f, args, s);
-  } catch (Exception* e) {
+  } catch (EConvertError* e) {
+    // Caught by its own class: the object is thrown as what it is.
     std::unique_ptr<Exception> owned(e);
     EXPECT_STREQ(e->ClassName(), "EConvertError");
-    EXPECT_NE(dynamic_cast<EConvertError*>(e), nullptr);
+    return e->Message();
+  } catch (Exception* e) {
+    std::unique_ptr<Exception> owned(e);
+    ADD_FAILURE() << "not thrown as an EConvertError: " << e->ClassName();
     return e->Message();
   }
   return "";
