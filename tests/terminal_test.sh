@@ -227,12 +227,16 @@ case "$mode" in
     expect_eq "frame bottom" "  ╚═╝" "$(row 4)"
     expect_eq "control bytes as glyphs" "  ☺☻←⌂¢" "$(row 6)"
     only_rows 2 3 4 6
-    # The plain C locale names no character set: the terminal is taken as
-    # UTF-8, as nearly every terminal is.
-    start env -u LANG -u LC_CTYPE LC_ALL=C "$fixture" frame
+    # No locale chosen at all: the terminal is taken as UTF-8, as nearly
+    # every terminal is.
+    start env -u LANG -u LC_CTYPE -u LC_ALL "$fixture" frame
     finish 0
-    expect_eq "frame top, C locale" "  ╔═╗" "$(row 2)"
-    # A locale that names another character set gets ASCII stand-ins.
+    expect_eq "frame top, no locale" "  ╔═╗" "$(row 2)"
+    # The C locale, chosen, is ASCII.
+    start env LC_ALL=C "$fixture" frame
+    finish 0
+    expect_eq "ASCII frame top, C locale" "  +=+" "$(row 2)"
+    # So is a locale that names another character set.
     start env LC_ALL=en_US.ISO-8859-1 "$fixture" frame
     finish 0
     expect_eq "ASCII frame top" "  +=+" "$(row 2)"

@@ -105,23 +105,25 @@ bool TerminalSize(Handle output, int& width, int& height) {
 }
 
 // The locale name the environment selects for the character type.
+// The locale name the environment selects for the character type, or null
+// when it selects none.
 const char* CharacterTypeLocaleName() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return value;
   }
-  return "C";
+  return nullptr;
 }
 
 }  // namespace
 
 bool TerminalCharsetIsUtf8() {
-  // The plain C locale names no character set at all: it is what a
-  // container, a cron job or an ssh session without locale forwarding gets,
-  // on terminals that are UTF-8 nearly everywhere now. Only a locale that
-  // names another character set gets the ASCII stand-ins.
-  std::string_view name = CharacterTypeLocaleName();
-  if (name == "C" || name == "POSIX") return true;
+  // No locale chosen at all is what a container, a cron job or an ssh
+  // session without locale forwarding gets, on terminals that are UTF-8
+  // nearly everywhere now. A locale that is chosen, the C locale included,
+  // says the character set itself.
+  const char* name = CharacterTypeLocaleName();
+  if (name == nullptr) return true;
   locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (loc != static_cast<locale_t>(0)) {
     bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
@@ -129,7 +131,7 @@ bool TerminalCharsetIsUtf8() {
     return utf8;
   }
   // A locale named but not installed: its name still tells the charset.
-  return NameSaysUtf8(name.data());
+  return NameSaysUtf8(name);
 }
 
 TerminalConsole::TerminalConsole(Handle input, Handle output)
