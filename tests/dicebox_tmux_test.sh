@@ -52,7 +52,7 @@ expect_blank_rows() {  # first last
 # of that size, the terminal's modes noted around it; its standard error is
 # the terminal too. $game_env, when set, goes in front of the command.
 start_game() {
-  tm kill-server 2>/dev/null
+  fresh_tmux
   rm -f "$work/status" "$work/before" "$work/after"
   tm new-session -d -s game -x "$1" -y "$2" \
     "stty -g >'$work/before'; ${game_env:-} '$dicebox' ${3:-}; echo \$? >'$work/status.part';

@@ -45,7 +45,7 @@ wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$(cat "$work/pid"
 earlier=40
 job_control=
 start() {
-  tm kill-server 2>/dev/null
+  fresh_tmux
   rm -f "$work/status" "$work/pid" "$work/before" "$work/after"
   cat >"$work/run" <<EOF
 trap ':' INT

@@ -25,9 +25,21 @@ use_tmux() {
   export LC_ALL=C.UTF-8
   export TERM=${TERM:-xterm}
   [ "$TERM" = dumb ] && export TERM=xterm
-  tmux_socket="$1-$$"
+  tmux_base="$1-$$"
+  tmux_servers=0
+  tmux_socket="$tmux_base-0"
   # The server's socket lives in the scratch folder and goes with it.
   export TMUX_TMPDIR=$work
   cleanup_extra='tm kill-server 2>/dev/null'
+}
+
+# fresh_tmux: ends the current server and moves on to a new socket. A server
+# told to end goes away only a moment later; a new session asked of it in
+# that moment dies with it ("server exited unexpectedly"), so every fresh
+# start gets a socket no server has used.
+fresh_tmux() {
+  tm kill-server 2>/dev/null
+  tmux_servers=$((tmux_servers + 1))
+  tmux_socket="$tmux_base-$tmux_servers"
 }
 tm() { tmux -u -L "$tmux_socket" -f /dev/null "$@"; }
