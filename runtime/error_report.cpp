@@ -44,6 +44,14 @@ ReportLines RunErrorReport() {
 
 void WriteReport(TextRec& channel, const ReportLines& lines) {
   uint16_t pending = InOutRes;
+  // What the program wrote before it failed comes out before the report
+  // about it, as the exit sequence writes Output before the report's
+  // channel. A failure there is not reported on its own: the report's write
+  // on the same handle meets it again and falls back to standard error.
+  if (pending == 0 && &channel != &Output && Output.Mode == FileMode::Output) {
+    FlushText(Output);
+    InOutRes = 0;
+  }
   WriteLines(channel, lines);
   if (InOutRes == 0 || pending != 0 || &channel == &StdErr || StdErr.Mode != FileMode::Output) {
     return;

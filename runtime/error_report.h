@@ -16,10 +16,10 @@ TextRec& RunErrorReportChannel();
 // "Runtime error n at $ADDR", the back-trace lines, an empty line.
 ReportLines RunErrorReport();
 
-// Writes the lines to `channel` without I/O checks, each ended through
-// finish a line. When the channel cannot take them and it is not standard
-// error already, they go to standard error instead, so that a report is not
-// lost with the output it is about.
+// Writes out what waits in Output, then the lines to `channel` without I/O
+// checks, each ended through finish a line. When the channel cannot take them and it is not
+// standard error already, they go to standard error instead, so that a report is not lost with the
+// output it is about.
 void WriteReport(TextRec& channel, const ReportLines& lines);
 
 }  // namespace rtl

@@ -29,7 +29,7 @@ grep -q '^EInOutError : Disk Full' "$work/err" || fail "full device: no report o
 
 # Standard handles that are closed: the failure is reported on standard
 # output, or on standard error when standard output cannot take it, and the
-# program ends with 217.
+# program ends with 217. On standard output the four lines come first.
 #   name | how to run it | where the report goes | its class line
 closed_cases=(
   'closed output|"$compshow" </dev/null >&- 2>"$work/err"|err|EInOutError : Disk Full'
@@ -42,6 +42,9 @@ for entry in "${closed_cases[@]}"; do
   eval "$command"
   expect_status "$name" 217 $?
   grep -q "^$class"$'\r''$' "$work/$report" || fail "$name: no report in $report: $(cat "$work/$report")"
+  if [ "$report" = out ] && ! head -c 56 "$work/out" | cmp -s - "$work/expected"; then
+    fail "$name: the four lines do not come before the report: $(head -1 "$work/out")"
+  fi
 done
 # A pipe whose reader has gone: the reader closes its end before compshow
 # ends its wait.
