@@ -17,9 +17,9 @@ TextRec& RunErrorReportChannel();
 ReportLines RunErrorReport();
 
 // Writes out what waits in Output, then the lines to `channel` without I/O
-// checks, each ended through finish a line. When the channel cannot take them and it is not
-// standard error already, they go to standard error instead, so that a report is not lost with the
-// output it is about.
+// checks, each ended through finish a line. When the channel cannot take
+// them and it is not standard error already, they go to standard error
+// instead, so that a report is not lost with the output it is about.
 void WriteReport(TextRec& channel, const ReportLines& lines);
 
 }  // namespace rtl
