@@ -42,6 +42,8 @@ for entry in "${closed_cases[@]}"; do
   eval "$command"
   expect_status "$name" 217 $?
   grep -q "^$class"$'\r''$' "$work/$report" || fail "$name: no report in $report: $(cat "$work/$report")"
+  grep -Eq '^An unhandled exception occurred at \$[0-9A-F]{8} :'$'\r''$' "$work/$report" ||
+    fail "$name: no 8-digit address in the report: $(grep -a unhandled "$work/$report")"
   if [ "$report" = out ] && ! head -c 56 "$work/out" | cmp -s - "$work/expected"; then
     fail "$name: the four lines do not come before the report: $(head -1 "$work/out")"
   fi
