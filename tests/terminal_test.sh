@@ -2,7 +2,7 @@
 # The screen driver's programs in a real terminal (tmux, 80x25, UTF-8): what
 # the terminal shows, where its cursor ends, and that its modes are the same
 # after the program as before, however the program ends.
-#   terminal_test.sh sign|signals|stop|resize|input|pipes|frame|scroll|cursor SIGNSHOW SCREEN_FIXTURE
+#   terminal_test.sh sign|paste|signals|stop|resize|input|pipes|frame|scroll|cursor SIGNSHOW SCREEN_FIXTURE
 set -u
 mode=$1
 signshow=$2
@@ -129,6 +129,27 @@ case "$mode" in
     only_rows 11 12 13
     expect_eq "cursor after the end" "0,13" "$(cursor)"
     expect_eq "cursor shown" "1" "$(tm display -p '#{cursor_flag}')"
+    ;;
+
+  paste)
+    # Pasted escape sequences and terminal strings are dropped whole: none
+    # reaches the terminal as a control, and none of their bytes is typed.
+    start "$signshow"
+    wait_until "the sign" shows "Ten Million Flies"
+    hostile=$'a\e[2Jb\e]0;TITLE\ac\eP1$r0m\e\\d\e[?1049he\e_apc\e\\f\e[31mg'
+    tm send-keys -H $(printf '%s' "$hostile" | od -An -tx1)
+    wait_until "the pasted text" row_is 13 "abcdefg"
+    sign_shown
+    expect_eq "cursor after the paste" "7,12" "$(cursor)"
+    expect_eq "title and screen" "0" "$(tm display -p '#{alternate_on}')"
+    [ "$(tm display -p '#{pane_title}')" = TITLE ] && fail "the pasted title reached the terminal"
+    # Ctrl-J is a line feed typed into the line: its echo moves one row down.
+    tm send-keys C-j
+    tm send-keys -l h
+    wait_until "the line feed" row_is 14 "       h"
+    tm send-keys Enter
+    finish 0
+    expect_eq "cursor after the end" "0,14" "$(cursor)"
     ;;
 
   signals)

@@ -64,6 +64,12 @@ constexpr SymbolKey kSymbolKeys[] = {
     {'/', '?', VK_OEM_2, 53},     {' ', ' ', VK_SPACE, kScanSpace},
 };
 
+// Esc with one of these begins a string that runs to its terminator: OSC
+// "]", DCS "P", APC "_", PM "^" and SOS "X".
+bool IsStringIntroducer(uint8_t byte) {
+  return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
 // The modifier state that xterm's parameter m (1 + a bit set) stands for.
 uint32_t ModifierState(unsigned m) {
   unsigned bits = m > 0 ? m - 1 : 0;
@@ -210,7 +216,7 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count) {
 }
 
 void KeyDecoder::Feed(uint8_t byte) {
-  // CR LF, as a file or a terminal with CR-to-LF on sends it, is one Enter.
+  // CR LF, as a file may end its lines, is one Enter.
   bool lfAfterCr = afterCr_ && byte == '\n';
   afterCr_ = false;
 
@@ -228,6 +234,8 @@ void KeyDecoder::Feed(uint8_t byte) {
     case State::Escape:
       if (byte == '[' || byte == 'O') {
         StartSequence(byte, false);
+      } else if (IsStringIntroducer(byte)) {
+        StartString(byte);
       } else if (byte == kEsc) {
         state_ = State::EscapeEscape;
       } else if (byte >= 0x80) {
@@ -272,6 +280,11 @@ void KeyDecoder::Feed(uint8_t byte) {
       }
       return;
 
+    case State::String:
+    case State::StringEscape:
+      InString(byte);
+      return;
+
     case State::LinuxFunction:  // the Linux console's F1..F5: Esc "[[" A..E
       state_ = State::Ground;
       if (byte >= 'A' && byte <= 'E') {
@@ -291,12 +304,53 @@ void KeyDecoder::StartSequence(uint8_t introducer, bool altPrefix) {
   altPrefix_ = altPrefix;
 }
 
-void KeyDecoder::Ground(uint8_t byte, uint32_t modifiers) {
+void KeyDecoder::StartString(uint8_t introducer) {
+  state_ = State::String;
+  stringIntroducer_ = introducer;
+  stringEmpty_ = true;
+}
+
+void KeyDecoder::InString(uint8_t byte) {
+  if (state_ == State::StringEscape) {
+    // Esc "\" ends the string; an Esc with anything else begins a new
+    // sequence, and the string is over too.
+    state_ = State::Escape;
+    if (byte == '\\')
+      state_ = State::Ground;
+    else
+      Feed(byte);
+    return;
+  }
   switch (byte) {
+    case 7:     // BEL ends an OSC, as many terminals send it
+    case 0x18:  // CAN and SUB abandon the string
+    case 0x1A:
+      state_ = State::Ground;
+      return;
+    case kEsc:
+      state_ = State::StringEscape;
+      return;
     case '\r':
     case '\n':
+      // No terminal's string holds a line end: a string that never ended
+      // takes no more than the rest of its line, and the Enter counts.
+      state_ = State::Ground;
+      Feed(byte);
+      return;
+    default:  // the string's content, dropped
+      stringEmpty_ = false;
+      return;
+  }
+}
+
+void KeyDecoder::Ground(uint8_t byte, uint32_t modifiers) {
+  switch (byte) {
+    case '\n':
+      if (rawTerminal_) break;  // Ctrl-J, below
+      [[fallthrough]];
+    case '\r':
       Emit(VK_RETURN, kScanEnter, '\r', modifiers);
-      afterCr_ = byte == '\r';
+      afterCr_ = byte == '\r' && !rawTerminal_;
       return;
     case 8:
     case 127:
@@ -460,6 +514,15 @@ void KeyDecoder::Expire() {
         if (altPrefix_) EmitEscape();
         Ground(was == State::Csi ? '[' : 'O', LEFT_ALT_PRESSED);
       }
+      break;
+    case State::String:
+      // Alt with the introducer's key, typed alone; a string that was
+      // never ended is dropped.
+      if (stringEmpty_) Ground(stringIntroducer_, LEFT_ALT_PRESSED);
+      break;
+    case State::StringEscape:
+      if (stringEmpty_) Ground(stringIntroducer_, LEFT_ALT_PRESSED);
+      EmitEscape();
       break;
     default:
       break;

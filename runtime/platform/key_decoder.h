@@ -3,7 +3,9 @@
 // into key events as a Windows console reports them: virtual key, scan code,
 // character and modifier state. Escape sequences for the arrows, Home, End,
 // Insert, Delete, the page keys, F1 to F12, Shift-Tab and the keypad are
-// known in their common encodings; any other sequence is dropped whole.
+// known in their common encodings; any other sequence is dropped whole, and
+// so are the strings a terminal sends or a paste may hold (OSC, DCS, APC, PM
+// and SOS, up to their terminator).
 //
 // The decoder never looks at a clock. A lone Esc can't be told from the start
 // of a sequence until the sender has had a moment to go on; the caller waits
@@ -22,8 +24,10 @@ class KeyDecoder {
   // With `utf8Text` on, multi-byte UTF-8 characters are typed as the code
   // page 437 byte of the same glyph (and dropped when it has none, or when
   // that byte is a control byte); off, every byte from 128 up is a character
-  // of its own.
-  explicit KeyDecoder(bool utf8Text = false) : utf8Text_(utf8Text) {}
+  // of its own. From a terminal in raw mode (`rawTerminal`), Enter sends CR
+  // and an LF is Ctrl-J; from a file, LF and CR LF end a line like CR.
+  explicit KeyDecoder(bool utf8Text = false, bool rawTerminal = false)
+      : utf8Text_(utf8Text), rawTerminal_(rawTerminal) {}
 
   void Feed(const uint8_t* bytes, size_t count);
   void Feed(uint8_t byte);
@@ -40,7 +44,16 @@ class KeyDecoder {
   bool Take(KeyEventRecord& event);
 
  private:
-  enum class State : uint8_t { Ground, Escape, EscapeEscape, Csi, Ss3, LinuxFunction };
+  enum class State : uint8_t {
+    Ground,
+    Escape,
+    EscapeEscape,
+    Csi,
+    Ss3,
+    LinuxFunction,
+    String,        // inside an OSC, DCS, APC, PM or SOS string
+    StringEscape,  // an Esc inside a string: its terminator, or a new sequence
+  };
 
   void StartSequence(uint8_t introducer, bool altPrefix);
   uint32_t AltPrefixState() const { return altPrefix_ ? LEFT_ALT_PRESSED : 0; }
@@ -51,12 +64,18 @@ class KeyDecoder {
   void Emit(uint16_t virtualKey, uint16_t scanCode, uint8_t ch, uint32_t state);
   void EmitEscape();  // the Esc key alone
 
+  void StartString(uint8_t introducer);
+  void InString(uint8_t byte);
+
   bool utf8Text_;
+  bool rawTerminal_;
   State state_ = State::Ground;
   std::string params_;  // parameter and intermediate bytes of the sequence held
   bool paramsOverflow_ = false;
-  bool altPrefix_ = false;  // an Esc came before the sequence: Alt was held
-  bool afterCr_ = false;    // the last key was a CR: an LF right after it is the same Enter
+  bool altPrefix_ = false;        // an Esc came before the sequence: Alt was held
+  uint8_t stringIntroducer_ = 0;  // the byte after the Esc that began the string
+  bool stringEmpty_ = true;       // nothing has come after the introducer yet
+  bool afterCr_ = false;          // the last key was a CR: an LF right after it is the same Enter
   char32_t utf8Value_ = 0;
   uint8_t utf8Missing_ = 0;
   std::deque<KeyEventRecord> events_;

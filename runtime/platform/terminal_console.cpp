@@ -141,7 +141,7 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
   rawInput_ = EnterRawInputMode(input);
   // Typed text is decoded from the terminal's charset; a file's bytes are
   // the program's own single-byte characters.
-  decoder_ = KeyDecoder(rawInput_ && utf8);
+  decoder_ = KeyDecoder(rawInput_ && utf8, rawInput_);
   if (!isatty(output)) return;
 
   int width = 0;

@@ -33,6 +33,7 @@ struct Case {
   std::vector<std::string> reads;
   std::vector<Key> keys;
   bool utf8 = false;
+  bool terminal = false;  // from a terminal in raw mode, not a file
 };
 
 constexpr uint32_t kCtrl = LEFT_CTRL_PRESSED;
@@ -47,6 +48,7 @@ const Key kLeft{VK_LEFT, 75, 0, kGrey};
 const Key kHome{VK_HOME, 71, 0, kGrey};
 const Key kEnd{VK_END, 79, 0, kGrey};
 const Key kBackspace{VK_BACK, 14, 8, 0};
+const Key kCtrlJ{'J', 36, 10, kCtrl};
 Key Letter(char c, uint16_t scan) {
   return {static_cast<uint16_t>(c - 'a' + 'A'), scan, uint8_t(c), 0};
 }
@@ -68,6 +70,11 @@ const Case kCases[] = {
     {"CR LF is one Enter", {"\r\n"}, {kEnter}},
     {"CR LF split across reads", {"\r", "\n"}, {kEnter}},
     {"two CRs, two LFs", {"\r\r\n\n"}, {kEnter, kEnter, kEnter}},
+    {"from a terminal, Enter is CR and LF is Ctrl-J",
+     {"\r\n\n"},
+     {kEnter, kCtrlJ, kCtrlJ},
+     false,
+     true},
     {"Backspace as BS and as DEL", {"\x08\x7f"}, {kBackspace, kBackspace}},
     {"Tab and Shift-Tab", {"\t\x1b[Z"}, {{VK_TAB, 15, 9, 0}, {VK_TAB, 15, 9, kShift}}},
     {"Ctrl-letters",
@@ -132,6 +139,24 @@ const Case kCases[] = {
      {"\x1b[200~hi\x1b[201~"},
      {Letter('h', 35), Letter('i', 23)}},
     {"a control byte ends a sequence, and counts", {"\x1b[1\r"}, {kEnter}},
+    {"strings dropped whole, to BEL or ST",
+     {"a\x1b]0;title\x07"
+      "b\x1bP1$r0m\x1b\\c\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\d"},
+     {Letter('a', 30), Letter('b', 48), Letter('c', 46), Letter('d', 32)}},
+    {"string split across reads", {"\x1b]11;rgb:", "0000/0000\x1b", "\\e"}, {Letter('e', 18)}},
+    {"string ended by a new sequence", {"\x1b]52;c;aGk=\x1b[A"}, {kUp}},
+    {"string abandoned by CAN",
+     {"\x1bPxyz\x18"
+      "f"},
+     {Letter('f', 33)}},
+    {"string never ended stops at the line's end", {"\x1b]0;no end\rg"}, {kEnter, Letter('g', 34)}},
+    {"string never ended, dropped once the wait runs out",
+     {"\x1b]0;no end", kPause, "h"},
+     {Letter('h', 35)}},
+    {"string introducer alone is Alt with its key",
+     {"\x1b]", kPause, "\x1bP", kPause},
+     {{VK_OEM_6, 27, ']', kAlt}, {'P', 25, 'P', kShift | kAlt}}},
+    {"string introducer, then Esc", {"\x1b]\x1b", kPause}, {{VK_OEM_6, 27, ']', kAlt}, kEsc}},
     {"bytes from 128 up, from a file", {"\xe9\xc9"}, {{0, 0, 0xE9, 0}, {0, 0, 0xC9, 0}}},
     {"UTF-8 typed as code page 437",
      {"\xc3\xa9\xe2\x95\x94"},
@@ -161,7 +186,7 @@ const Case kCases[] = {
 
 TEST(KeyDecoder, BytesBecomeKeyEvents) {
   for (const Case& c : kCases) {
-    KeyDecoder decoder(c.utf8);
+    KeyDecoder decoder(c.utf8, c.terminal);
     for (const std::string& read : c.reads) {
       if (read == kPause) {
         decoder.Expire();
