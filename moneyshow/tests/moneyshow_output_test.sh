@@ -44,6 +44,22 @@ check_locale xx_SEP.UTF-8 'Value 12.345\rFormatted as money = 12.35\r\n'
 check_env LANG 'Value 12,345\rFormatted as money = 12,35 kr\r\n' LANG=sv_SE.UTF-8
 check_env "money and numbers apart" 'Value 12.345\rFormatted as money = 12.35 \342\202\254\r\n' \
   LC_MONETARY=de_DE.UTF-8 LC_NUMERIC=en_US.UTF-8 LANG=sv_SE.UTF-8
+# Texts pass on in the character set the terminal shows (the character
+# type's); what that set cannot write takes its fallback.
+check_env "KOI8-R money, UTF-8 terminal" 'Value 12,345\rFormatted as money = 12,35 \321\200\321\203\320\261\r\n' \
+  LC_MONETARY=ru_RU.KOI8-R LANG=sv_SE.UTF-8
+check_env "KOI8-R money, no locale chosen" 'Value 12.345\rFormatted as money = 12.35 \321\200\321\203\320\261\r\n' \
+  LC_MONETARY=ru_RU.KOI8-R LC_NUMERIC=C
+check_env "UTF-8 money, Latin-9 terminal" 'Value 12.345\rFormatted as money = 12.35 \244\r\n' \
+  LC_MONETARY=de_DE.UTF-8 LC_CTYPE=fr_FR.ISO-8859-15 LANG=en_US.UTF-8
+check_env "a symbol Latin-9 cannot write" 'Value 12.345\rFormatted as money = 12.35\r\n' \
+  LC_MONETARY=uk_UA.UTF-8 LC_CTYPE=fr_FR.ISO-8859-15 LANG=en_US.UTF-8
+check_env "Latin-9 money, UTF-8 terminal" 'Value 12,345\rFormatted as money = 12,35 \342\202\254\r\n' \
+  LC_MONETARY=fr_FR.ISO-8859-15 LC_NUMERIC=fr_FR.ISO-8859-15 LANG=en_US.UTF-8
+# A number without a decimal point, as a forced locale build allows, has
+# the fallback one rather than the character 0.
+check_locale xx_NODOT.UTF-8 'Value 12.345\rFormatted as money = $12.35\r\n'
+
 # Locales that cannot be had answer as C does.
 check_env "not installed" "$c_text" LC_ALL=xx_NONE.UTF-8
 check_env "garbage" "$c_text" LC_ALL=$'\x1b[2J/../..//%s%n' LANG=de_DE.UTF-8

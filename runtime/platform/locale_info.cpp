@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/currency_layouts.h"
+#include "platform/terminal_console.h"
 
 namespace rtl {
 
@@ -200,6 +201,29 @@ std::optional<std::u32string> Decode(std::string_view bytes, const char* codeset
   return text;
 }
 
+// `text` in the character set `codeset`; nothing when the set cannot write
+// every character of it, or is unknown.
+std::optional<std::string> Encode(const std::u32string& text, const char* codeset) {
+  iconv_t cd = iconv_open(codeset, "UTF-32BE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string wide;
+  for (char32_t c : text) {
+    for (int shift = 24; shift >= 0; shift -= 8) wide += static_cast<char>(c >> shift & 0xFF);
+  }
+  std::string bytes(text.size() * 8 + 8, '\0');
+  char* in = wide.data();
+  size_t inLeft = wide.size();
+  char* out = bytes.data();
+  size_t outLeft = bytes.size();
+  const size_t failed = static_cast<size_t>(-1);
+  const bool whole = iconv(cd, &in, &inLeft, &out, &outLeft) != failed &&
+                     iconv(cd, nullptr, nullptr, &out, &outLeft) != failed && inLeft == 0;
+  iconv_close(cd);
+  if (!whole) return std::nullopt;
+  bytes.resize(bytes.size() - outLeft);
+  return bytes;
+}
+
 bool IsPrintableAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
@@ -213,25 +237,50 @@ bool IsSeparator(LCTYPE type) {
          type == LOCALE_SDATE || type == LOCALE_STIME;
 }
 
-// Answers are single-byte text in the locale's own character set. Text
-// with a control character in it is no answer, so a locale can never send
-// the terminal a command. A one-character answer written in several bytes
-// becomes its ASCII stand-in; a separator is read by its first byte, so
-// one whose first byte is not a whole character is no answer: its fallback
-// applies rather than half a character.
-std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer, const char* codeset) {
+// Answers are single-byte text in the character set the user's terminal
+// shows, which need not be the one each category was written in
+// (LC_MONETARY=ru_RU.KOI8-R with a UTF-8 LANG): an answer that needs it is
+// carried over into the terminal's set, and one that set cannot write is no
+// answer. Text with a control character in it is no answer, so a locale can
+// never send the terminal a command. A one-character answer written in
+// several bytes becomes its ASCII stand-in; a separator is read by its first
+// byte, so one whose first byte is not a whole character is no answer: its
+// fallback applies rather than half a character. An empty `terminal` leaves
+// the answers in their own bytes.
+std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer, const char* codeset,
+                                            const std::string& terminal) {
   if (IsPrintableAscii(answer)) return answer;
   const std::optional<std::u32string> text = Decode(answer, codeset);
   if (!text || std::any_of(text->begin(), text->end(), IsControl)) return std::nullopt;
-  if (text->size() == 1 && answer.size() > 1) {
+  const char* shownIn = codeset;
+  std::optional<std::string> shown = std::move(answer);
+  if (!terminal.empty() && terminal != codeset) {
+    shownIn = terminal.c_str();
+    shown = Encode(*text, shownIn);
+  }
+  if (text->size() == 1 && (!shown || shown->size() > 1)) {
     for (const StandIn& s : kStandIns) {
       if ((*text)[0] == s.Character) return std::string(s.Ascii);
     }
   }
-  if (IsSeparator(type) && !Decode(std::string_view(answer).substr(0, 1), codeset)) {
+  if (!shown) return std::nullopt;
+  if (IsSeparator(type) && !Decode(std::string_view(*shown).substr(0, 1), shownIn)) {
     return std::nullopt;
   }
-  return answer;
+  return shown;
+}
+
+// The character set the terminal shows text in, by the character type the
+// locale `name` selects ("" being the environment's choice, by the same
+// rule the terminal console uses). Empty for the C locale and for a set
+// nothing tells: the answers then pass on in their own bytes.
+std::string TerminalCodeset(const char* name) {
+  if (*name == '\0' && TerminalCharsetIsUtf8()) return "UTF-8";
+  locale_t ctype = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+  if (ctype == static_cast<locale_t>(0)) return "";
+  std::string codeset = nl_langinfo_l(CODESET, ctype);
+  freelocale(ctype);
+  return codeset == "ANSI_X3.4-1968" ? "" : codeset;
 }
 
 std::optional<std::string> Number(int value) {
@@ -248,6 +297,7 @@ class PosixLocale final : public LocaleSource {
       if (opened != nullptr) locale_ = opened;
     }
     conventions_ = ReadConventions(locale_);
+    terminalCodeset_ = TerminalCodeset(name);
   }
   ~PosixLocale() override { freelocale(locale_); }
   PosixLocale(const PosixLocale&) = delete;
@@ -261,7 +311,7 @@ class PosixLocale final : public LocaleSource {
     if (locale != LOCALE_USER_DEFAULT || size < 0) return 0;
     std::optional<std::string> answer = Answer(type);
     if (!answer) return 0;
-    answer = SingleByteAnswer(type, std::move(*answer), Codeset(type));
+    answer = SingleByteAnswer(type, std::move(*answer), Codeset(type), terminalCodeset_);
     if (!answer) return 0;
     const int needed = static_cast<int>(answer->size()) + 1;
     if (size == 0) return needed;
@@ -317,6 +367,9 @@ class PosixLocale final : public LocaleSource {
       case LOCALE_INEGCURR:
         return Number(NegativeCurrencyLayout(c.NCsPrecedes, c.NSepBySpace, c.NSignPosn));
       case LOCALE_SDECIMAL:
+        // A number always has its decimal point: an empty one (which only a
+        // forced localedef lets through) is undefined, not the character 0.
+        if (c.DecimalPoint.empty()) return std::nullopt;
         return c.DecimalPoint;
       case LOCALE_STHOUSAND:
         return c.ThousandsSep;
@@ -330,6 +383,7 @@ class PosixLocale final : public LocaleSource {
 
   locale_t locale_;
   Conventions conventions_;
+  std::string terminalCodeset_;
   LCID threadLocale_ = LOCALE_USER_DEFAULT;
 };
 
