@@ -10,7 +10,7 @@ bool AtEndOfInput(const TextRec& t) {
 }
 
 bool CtrlZAtReadPosition(const TextRec& t) {
-  return !BufferUsedUp(t) && t.Buffer[t.BufPos] == CtrlZ;
+  return CtrlZMarksEOF && !BufferUsedUp(t) && t.Buffer[t.BufPos] == CtrlZ;
 }
 
 }  // namespace

@@ -36,5 +36,8 @@ bool RefillText(TextRec& t);
 void EndLine(TextRec& t);
 
 constexpr uint8_t CtrlZ = 26;
+// A CtrlZ at the read position counts as end of input for ending a line and
+// reading an integer; reading a character takes it like any other byte.
+extern bool CtrlZMarksEOF;
 
 }  // namespace rtl

@@ -12,6 +12,18 @@ enum class FileMode : uint8_t { Closed, Input, Output, InOut, Append };
 
 constexpr uint32_t TextBufSize = 256;
 
+// The line ending a channel gets when it is opened: CR LF in every program
+// of this system; the other styles give LF alone and CR alone.
+enum class TextLineBreakStyle : uint8_t { LF, CRLF, CR };
+extern TextLineBreakStyle DefaultTextLineBreakStyle;
+
+inline uint8_t FirstLineEndByte(TextLineBreakStyle style) {
+  return style == TextLineBreakStyle::LF ? 10 : 13;
+}
+inline uint8_t LineEndLengthOf(TextLineBreakStyle style) {
+  return style == TextLineBreakStyle::CRLF ? 2 : 1;
+}
+
 struct TextRec;
 using TextAction = void (*)(TextRec&);
 
@@ -24,8 +36,8 @@ struct TextRec {
   TextAction InOutFunc = nullptr;  // writes the buffer out, or refills it
   TextAction FlushFunc = nullptr;  // may be absent
   TextAction CloseFunc = nullptr;
-  uint8_t LineEnd[2] = {13, 10};
-  uint8_t LineEndLength = 2;
+  uint8_t LineEnd[2] = {FirstLineEndByte(DefaultTextLineBreakStyle), 10};
+  uint8_t LineEndLength = LineEndLengthOf(DefaultTextLineBreakStyle);
   uint8_t Buffer[TextBufSize] = {};
 };
 

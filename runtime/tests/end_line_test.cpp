@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "testing/pipe_channel.h"
 #include "run_error.h"
+#include "testing/pipe_channel.h"
 #include "text_io.h"
 
 namespace rtl {
@@ -51,6 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EndLineCase{"TwoLines", "one\r\ntwo\r\nthree", 2, "three"},
                       EndLineCase{"EmptyLines", "\r\n\n\rx", 3, "x"}),
     [](const ::testing::TestParamInfo<EndLineCase>& info) { return info.param.name; });
+
+TEST(EndLine, ReadsPastCtrlZWhenItMarksNoEndOfInput) {
+  CtrlZMarksEOF = false;
+  TextRec t = InputChannelWith("\x1a\x1a\r\nab");
+  EndLine(t);
+  CtrlZMarksEOF = true;
+  EXPECT_EQ(Unread(t), "ab");
+  close(t.Handle);
+}
 
 TEST(ReadOperations, RefuseChannelsNotOpenForInput) {
   struct Case {

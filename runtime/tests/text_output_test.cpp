@@ -37,6 +37,24 @@ TEST(WriteText, PadsToTheWidthAndNeverCuts) {
   }
 }
 
+TEST(FinishLine, EndsTheLineInTheStyleTheChannelWasOpenedWith) {
+  struct Case {
+    TextLineBreakStyle style;
+    std::string written;
+  } cases[] = {{TextLineBreakStyle::CRLF, "a\r\n"},
+               {TextLineBreakStyle::LF, "a\n"},
+               {TextLineBreakStyle::CR, "a\r"}};
+  for (const Case& c : cases) {
+    DefaultTextLineBreakStyle = c.style;
+    PipeOutput out;
+    DefaultTextLineBreakStyle = TextLineBreakStyle::CRLF;
+    WriteText(out.t, "a");
+    FinishLine(out.t);
+    FlushText(out.t);
+    EXPECT_EQ(out.Received(), c.written);
+  }
+}
+
 TEST(WriteInteger, WritesDecimalDigitsWithSign) {
   struct Case {
     int64_t value;
