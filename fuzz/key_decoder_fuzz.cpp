@@ -1,7 +1,7 @@
 // Fuzzes the terminal key decoder with any bytes, split into reads of any
 // size with the sender's pause (Expire) between some of them, in both text
-// modes. The same bytes are also fed one at a time and must give the same
-// events. Every event is checked as a key the line editor could take:
+// modes, as from a file and as from a terminal in raw mode. The same bytes are also fed one at a
+// time and must give the same events. Every event is checked as a key the line editor could take:
 // a key-down with a repeat count of one, no control character for a key
 // typed without Ctrl beyond Backspace, Tab, Enter and Esc, and no DEL. No
 // more events than bytes, nothing held after the pause, and the queue is
@@ -59,9 +59,9 @@ void CheckEvent(const rtl::KeyEventRecord& e, bool utf8Text, size_t at) {
 // One pass over the input in one mode. The first bytes choose the split:
 // each step reads a control byte (low bits the read size, a high bit whether
 // the pause comes before the read), then that many key bytes.
-void Run(const uint8_t* data, size_t size, bool utf8Text) {
-  rtl::KeyDecoder chunked(utf8Text);
-  rtl::KeyDecoder byByte(utf8Text);
+void Run(const uint8_t* data, size_t size, bool utf8Text, bool rawTerminal) {
+  rtl::KeyDecoder chunked(utf8Text, rawTerminal);
+  rtl::KeyDecoder byByte(utf8Text, rawTerminal);
   std::vector<rtl::KeyEventRecord> fromChunks, fromBytes;
   size_t fed = 0;      // key bytes fed so far
   size_t emitted = 0;  // events taken so far
@@ -116,7 +116,9 @@ void Run(const uint8_t* data, size_t size, bool utf8Text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Run(data, size, false);
-  Run(data, size, true);
+  for (bool rawTerminal : {false, true}) {
+    Run(data, size, false, rawTerminal);
+    Run(data, size, true, rawTerminal);
+  }
   return 0;
 }
