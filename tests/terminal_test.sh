@@ -49,6 +49,7 @@ start() {
   rm -f "$work/status" "$work/pid" "$work/before" "$work/after"
   cat >"$work/run" <<EOF
 trap ':' INT
+ulimit -c 0  # Ctrl-\\ leaves no core file behind
 for i in \$(seq 1 $earlier); do echo "earlier output \$i"; done
 stty -g >"$work/before"
 sh -c 'echo \$\$ >"$work/pid"; exec "\$0" "\$@"' $(printf '%q ' "$@")
@@ -153,16 +154,16 @@ case "$mode" in
     ;;
 
   signals)
-    # Ctrl-C from the keyboard, SIGTERM, SIGHUP and SIGUSR1 from outside:
-    # each ends signshow as that signal, with the terminal given back.
-    for how in keys:INT:130 kill:TERM:143 kill:HUP:129 kill:USR1:138; do
+    # Ctrl-C and Ctrl-\ from the keyboard, SIGTERM, SIGHUP and SIGUSR1 from
+    # outside: each ends signshow as that signal, with the terminal given back.
+    for how in keys:INT:130 keys:QUIT:131 kill:TERM:143 kill:HUP:129 kill:USR1:138; do
       IFS=: read -r by signal status <<<"$how"
       start "$signshow"
       wait_until "the sign" shows "Ten Million Flies"
       tm send-keys -l typed
       wait_until "the echo" shows "typed"
       if [ "$by" = keys ]; then
-        tm send-keys C-c
+        case "$signal" in INT) tm send-keys C-c ;; QUIT) tm send-keys 'C-\' ;; esac
       else
         kill -s "$signal" "$(cat "$work/pid")"
       fi
