@@ -216,7 +216,8 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count) {
 }
 
 void KeyDecoder::Feed(uint8_t byte) {
-  // CR LF, as a file may end its lines, is one Enter.
+  // CR LF, as a file may end its lines (or a terminal in newline mode, or a
+  // paste, may send Enter), is one Enter.
   bool lfAfterCr = afterCr_ && byte == '\n';
   afterCr_ = false;
 
@@ -350,7 +351,7 @@ void KeyDecoder::Ground(uint8_t byte, uint32_t modifiers) {
       [[fallthrough]];
     case '\r':
       Emit(VK_RETURN, kScanEnter, '\r', modifiers);
-      afterCr_ = byte == '\r' && !rawTerminal_;
+      afterCr_ = byte == '\r';
       return;
     case 8:
     case 127:

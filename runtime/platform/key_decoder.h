@@ -25,7 +25,8 @@ class KeyDecoder {
   // page 437 byte of the same glyph (and dropped when it has none, or when
   // that byte is a control byte); off, every byte from 128 up is a character
   // of its own. From a terminal in raw mode (`rawTerminal`), Enter sends CR
-  // and an LF is Ctrl-J; from a file, LF and CR LF end a line like CR.
+  // and an LF is Ctrl-J (except right after a CR); from a file, LF and CR LF
+  // end a line like CR.
   explicit KeyDecoder(bool utf8Text = false, bool rawTerminal = false)
       : utf8Text_(utf8Text), rawTerminal_(rawTerminal) {}
 
