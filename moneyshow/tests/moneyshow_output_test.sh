@@ -80,7 +80,7 @@ LC_ALL=en_US.UTF-8 LD_PRELOAD=$fail_first_write "$moneyshow" </dev/null >"$work/
 status=$?
 [ "$status" -eq 217 ] || fail "Output failing: status $status, expected 217"
 tr -d '\r' <"$work/out" >"$work/report"
-head -1 "$work/report" | grep -Eq '^An unhandled exception occurred at \$[0-9A-F]{8,} :$' ||
+head -1 "$work/report" | grep -Eq '^An unhandled exception occurred at \$[0-9A-F]{8} :$' ||
   fail "Output failing: first line $(head -1 "$work/report")"
 [ "$(sed -n 2p "$work/report")" = "EInOutError : Disk Full" ] ||
   fail "Output failing: second line $(sed -n 2p "$work/report")"
