@@ -117,16 +117,26 @@ case "$mode" in
     # typed and shows as its glyph, never as a control; Left and typing over.
     tm send-keys Escape
     sleep 0.3  # a lone Esc, not the start of a sequence
+    tm send-keys -l qq
+    tm send-keys C-y  # erases like Esc
     tm send-keys -l ab
     tm send-keys C-a
     tm send-keys -l c
     tm send-keys Left Left Left
     tm send-keys -l X
     wait_until "the echo" shows "aX☺c"
+    # The other keys of the line editor, as this terminal encodes them:
+    # Backspace only at the end, Home and Right then typing over, End, the
+    # keypad slash typed as "/", Tab typed as a byte and shown as its glyph.
+    tm send-keys BSpace End BSpace Home Right
+    tm send-keys -l Y
+    tm send-keys End KP/ Tab
+    wait_until "the editing keys" row_is 13 "aY☺/○"
+    expect_eq "cursor after the editing keys" "5,12" "$(cursor)"
     tm send-keys Enter
     finish 0
     sign_shown
-    expect_eq "row 13" "aX☺c" "$(row 13)"
+    expect_eq "row 13" "aY☺/○" "$(row 13)"
     only_rows 11 12 13
     expect_eq "cursor after the end" "0,13" "$(cursor)"
     expect_eq "cursor shown" "1" "$(tm display -p '#{cursor_flag}')"
