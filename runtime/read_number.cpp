@@ -101,9 +101,9 @@ int64_t ReadInteger(TextRec& t) {
 
   // Blank lines are passed over: keep asking for lines until one holds a
   // non-blank byte, or the input ends.
-  if (BufferUsedUp(t) || AtReadPosition(t) == CtrlZ) return 0;
+  if (BufferUsedUp(t) || CtrlZAtReadPosition(t)) return 0;
   while (IsBlank(AtReadPosition(t))) {
-    if (!ConsumeAndRefill(t) || AtReadPosition(t) == CtrlZ) return 0;
+    if (!ConsumeAndRefill(t) || CtrlZAtReadPosition(t)) return 0;
   }
 
   // The blank (or Ctrl-Z) that ends the token stays unread.

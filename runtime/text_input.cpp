@@ -9,10 +9,6 @@ bool AtEndOfInput(const TextRec& t) {
   return t.BufEnd == 0;
 }
 
-bool CtrlZAtReadPosition(const TextRec& t) {
-  return CtrlZMarksEOF && !BufferUsedUp(t) && t.Buffer[t.BufPos] == CtrlZ;
-}
-
 }  // namespace
 
 bool RefillText(TextRec& t) {

@@ -40,4 +40,9 @@ constexpr uint8_t CtrlZ = 26;
 // reading an integer; reading a character takes it like any other byte.
 extern bool CtrlZMarksEOF;
 
+// The byte at the read position is a CtrlZ that marks the end of input.
+inline bool CtrlZAtReadPosition(const TextRec& t) {
+  return CtrlZMarksEOF && !BufferUsedUp(t) && t.Buffer[t.BufPos] == CtrlZ;
+}
+
 }  // namespace rtl

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "testing/pipe_channel.h"
 #include "run_error.h"
 #include "screen_session.h"
+#include "testing/pipe_channel.h"
 #include "text_io.h"
 
 namespace rtl {
@@ -227,6 +227,17 @@ TEST_F(ReadFromChannel, ReadIntegerDoesNothingWhileAResultIsPending) {
   EXPECT_EQ(InOutRes, 101);
   InOutRes = 0;
   EXPECT_EQ(Unread(t), "5\r\n");
+}
+
+TEST_F(ReadFromChannel, CtrlZThatMarksNoEndOfInputIsABlank) {
+  CtrlZMarksEOF = false;
+  TextRec& t = Channel(
+      "\x1a \x1a"
+      "5\r\n");
+  int64_t value = ReadInteger(t);
+  CtrlZMarksEOF = true;
+  EXPECT_EQ(value, 5);
+  EXPECT_EQ(Unread(t), "\r\n");
 }
 
 TEST_F(ReadFromChannel, ReadsRefuseChannelsNotOpenForInput) {
