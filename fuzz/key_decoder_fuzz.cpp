@@ -88,7 +88,9 @@ void Run(const uint8_t* data, size_t size, bool utf8Text, bool rawTerminal) {
     size_t count = control & 0x3F;
     if (count > size - pos) count = size - pos;
     chunked.Feed(data + pos, count);
+    chunked.EndOfRead();
     for (size_t i = 0; i < count; ++i) byByte.Feed(data[pos + i]);
+    byByte.EndOfRead();
     pos += count;
     fed += count;
     if (control & 0x40) expire();

@@ -215,6 +215,10 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) Feed(bytes[i]);
 }
 
+void KeyDecoder::EndOfRead() {
+  if (rawTerminal_ && state_ == State::Escape) escapeEndedRead_ = true;
+}
+
 void KeyDecoder::Feed(uint8_t byte) {
   // CR LF, as a file may end its lines (or a terminal in newline mode, or a
   // paste, may send Enter), is one Enter.
@@ -233,6 +237,15 @@ void KeyDecoder::Feed(uint8_t byte) {
       return;
 
     case State::Escape:
+      if (escapeEndedRead_) {
+        escapeEndedRead_ = false;
+        if (byte != '[' && byte != 'O' && !IsStringIntroducer(byte)) {
+          EmitEscape();
+          state_ = State::Ground;
+          Feed(byte);
+          return;
+        }
+      }
       if (byte == '[' || byte == 'O') {
         StartSequence(byte, false);
       } else if (IsStringIntroducer(byte)) {
@@ -500,6 +513,7 @@ void KeyDecoder::Expire() {
   State was = state_;
   state_ = State::Ground;
   utf8Missing_ = 0;
+  escapeEndedRead_ = false;
   switch (was) {
     case State::Escape:
       EmitEscape();

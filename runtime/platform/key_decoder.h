@@ -32,6 +32,12 @@ class KeyDecoder {
 
   void Feed(const uint8_t* bytes, size_t count);
   void Feed(uint8_t byte);
+  // What was fed since the last call is all one read brought. A terminal
+  // sends Alt with a key as one write, Esc and the key together; an Esc that
+  // ends a read from a terminal was sent alone, so it is the Esc key, unless
+  // the next read goes on with a sequence ("[", "O" or a string's
+  // introducer). From a file, reads end anywhere and mean nothing.
+  void EndOfRead();
 
   // An Esc, an unfinished sequence or half a UTF-8 character waits for more.
   bool HoldsPartial() const { return state_ != State::Ground || utf8Missing_ != 0; }
@@ -74,6 +80,7 @@ class KeyDecoder {
   std::string params_;  // parameter and intermediate bytes of the sequence held
   bool paramsOverflow_ = false;
   bool altPrefix_ = false;        // an Esc came before the sequence: Alt was held
+  bool escapeEndedRead_ = false;  // the Esc held was the last byte of a terminal's read
   uint8_t stringIntroducer_ = 0;  // the byte after the Esc that began the string
   bool stringEmpty_ = true;       // nothing has come after the introducer yet
   bool afterCr_ = false;          // the last key was a CR: an LF right after it is the same Enter

@@ -215,6 +215,7 @@ bool TerminalConsole::AskCursorPosition(Coord& cell) {
   }
   if (!got.empty()) {
     decoder_.Feed(reinterpret_cast<const uint8_t*>(got.data()), got.size());
+    decoder_.EndOfRead();
     lastInput_ = Clock::now();
   }
   if (!answered) return false;
@@ -277,6 +278,7 @@ void TerminalConsole::ReadWaitingInput() {
   } while (n < 0 && errno == EINTR);
   if (n > 0) {
     decoder_.Feed(buffer, static_cast<size_t>(n));
+    decoder_.EndOfRead();
     lastInput_ = Clock::now();
   } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
     endOfInput_ = true;  // end of file, a hung-up terminal, a handle that can't be read

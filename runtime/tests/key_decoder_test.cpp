@@ -119,6 +119,23 @@ const Case kCases[] = {
      {{VK_LEFT, 75, 0, kGrey | kAlt},
       {VK_UP, 72, 0, kGrey | kAlt},
       {VK_HOME, 71, 0, kGrey | kAlt}}},
+    {"from a terminal, an Esc that ends a read is the Esc key",
+     {"ab\x1b", "d\r", "\x1b", "\x1b", "\r"},
+     {Letter('a', 30), Letter('b', 48), kEsc, Letter('d', 32), kEnter, kEsc, kEsc, kEnter},
+     false,
+     true},
+    {"from a terminal, Alt comes as Esc and the key in one read",
+     {"\x1b"
+      "d\x1b\r"},
+     {{'D', 32, 'd', kAlt}, {VK_RETURN, 28, 13, kAlt}},
+     false,
+     true},
+    {"from a terminal, a sequence or string split after its Esc goes on",
+     {"\x1b", "[A", "\x1b", "OD", "\x1b", "]0;title\x07x"},
+     {kUp, kLeft, Letter('x', 45)},
+     false,
+     true},
+    {"from a file, where a read ends means nothing", {"\x1b", "d"}, {{'D', 32, 'd', kAlt}}},
     {"Esc, then a bare CSI start after the wait",
      {"\x1b\x1b[", kPause},
      {kEsc, {VK_OEM_4, 26, '[', kAlt}}},
@@ -192,6 +209,7 @@ TEST(KeyDecoder, BytesBecomeKeyEvents) {
         decoder.Expire();
       } else {
         decoder.Feed(reinterpret_cast<const uint8_t*>(read.data()), read.size());
+        decoder.EndOfRead();
       }
     }
     std::vector<Key> got;
