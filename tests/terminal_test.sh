@@ -154,13 +154,12 @@ case "$mode" in
     expect_eq "cursor after the paste" "7,12" "$(cursor)"
     expect_eq "title and screen" "0" "$(tm display -p '#{alternate_on}')"
     [ "$(tm display -p '#{pane_title}')" = TITLE ] && fail "the pasted title reached the terminal"
-    # Ctrl-J is a line feed typed into the line: its echo moves one row down.
+    # Ctrl-J (a line feed, as a program driving the terminal sends Enter)
+    # ends the line like Enter.
     tm send-keys C-j
-    tm send-keys -l h
-    wait_until "the line feed" row_is 14 "       h"
-    tm send-keys Enter
     finish 0
-    expect_eq "cursor after the end" "0,14" "$(cursor)"
+    expect_eq "row 13 after the end" "abcdefg" "$(row 13)"
+    expect_eq "cursor after the end" "0,13" "$(cursor)"
     ;;
 
   signals)

@@ -360,8 +360,6 @@ void KeyDecoder::InString(uint8_t byte) {
 void KeyDecoder::Ground(uint8_t byte, uint32_t modifiers) {
   switch (byte) {
     case '\n':
-      if (rawTerminal_) break;  // Ctrl-J, below
-      [[fallthrough]];
     case '\r':
       Emit(VK_RETURN, kScanEnter, '\r', modifiers);
       afterCr_ = byte == '\r';

@@ -24,9 +24,9 @@ class KeyDecoder {
   // With `utf8Text` on, multi-byte UTF-8 characters are typed as the code
   // page 437 byte of the same glyph (and dropped when it has none, or when
   // that byte is a control byte); off, every byte from 128 up is a character
-  // of its own. From a terminal in raw mode (`rawTerminal`), Enter sends CR
-  // and an LF is Ctrl-J (except right after a CR); from a file, LF and CR LF
-  // end a line like CR.
+  // of its own. CR, LF and CR LF are each one Enter, from a terminal in raw
+  // mode (`rawTerminal`) as from a file: Ctrl-J ends a line in every Linux
+  // line editor, and programs that drive a terminal send LF for Enter.
   explicit KeyDecoder(bool utf8Text = false, bool rawTerminal = false)
       : utf8Text_(utf8Text), rawTerminal_(rawTerminal) {}
 

@@ -48,7 +48,6 @@ const Key kLeft{VK_LEFT, 75, 0, kGrey};
 const Key kHome{VK_HOME, 71, 0, kGrey};
 const Key kEnd{VK_END, 79, 0, kGrey};
 const Key kBackspace{VK_BACK, 14, 8, 0};
-const Key kCtrlJ{'J', 36, 10, kCtrl};
 Key Letter(char c, uint16_t scan) {
   return {static_cast<uint16_t>(c - 'a' + 'A'), scan, uint8_t(c), 0};
 }
@@ -70,9 +69,9 @@ const Case kCases[] = {
     {"CR LF is one Enter", {"\r\n"}, {kEnter}},
     {"CR LF split across reads", {"\r", "\n"}, {kEnter}},
     {"two CRs, two LFs", {"\r\r\n\n"}, {kEnter, kEnter, kEnter}},
-    {"from a terminal, LF is Ctrl-J, and CR LF still one Enter",
+    {"from a terminal too, LF and CR LF are Enter",
      {"\r\n\n", "a\n"},
-     {kEnter, kCtrlJ, Letter('a', 30), kCtrlJ},
+     {kEnter, kEnter, Letter('a', 30), kEnter},
      false,
      true},
     {"Backspace as BS and as DEL", {"\x08\x7f"}, {kBackspace, kBackspace}},
