@@ -176,25 +176,37 @@ constexpr StandIn kStandIns[] = {
     {U'\u2019', "'"},  // right single quotation mark
 };
 
-// The characters of `bytes` in the character set `codeset`; nothing when
-// they are not whole characters of it, or the set is unknown.
-std::optional<std::u32string> Decode(std::string_view bytes, const char* codeset) {
-  iconv_t cd = iconv_open("UTF-32BE", codeset);
+// `bytes` from the character set `from` into `to`; nothing when they are not
+// whole characters of `from`, `to` cannot write every one of them, or either
+// set is unknown.
+std::optional<std::string> Convert(std::string_view bytes, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string wide(bytes.size() * 8 + 8, '\0');
+  // Eight bytes out for every byte in, and eight for the shift back to the
+  // initial state, are more than any of these conversions needs.
+  std::string converted(bytes.size() * 8 + 8, '\0');
   char* in = const_cast<char*>(bytes.data());
   size_t inLeft = bytes.size();
-  char* out = wide.data();
-  size_t outLeft = wide.size();
+  char* out = converted.data();
+  size_t outLeft = converted.size();
   const size_t failed = static_cast<size_t>(-1);
   const bool whole = iconv(cd, &in, &inLeft, &out, &outLeft) != failed &&
                      iconv(cd, nullptr, nullptr, &out, &outLeft) != failed && inLeft == 0;
   iconv_close(cd);
   if (!whole) return std::nullopt;
+  converted.resize(converted.size() - outLeft);
+  return converted;
+}
+
+// The characters of `bytes` in the character set `codeset`; nothing when
+// they are not whole characters of it, or the set is unknown.
+std::optional<std::u32string> Decode(std::string_view bytes, const char* codeset) {
+  std::optional<std::string> wide = Convert(bytes, "UTF-32BE", codeset);
+  if (!wide) return std::nullopt;
   std::u32string text;
-  for (const char* p = wide.data(); p + 4 <= out; p += 4) {
-    const auto byte = [p](int i) {
-      return static_cast<char32_t>(static_cast<unsigned char>(p[i]));
+  for (size_t i = 0; i + 4 <= wide->size(); i += 4) {
+    const auto byte = [&](size_t k) {
+      return static_cast<char32_t>(static_cast<unsigned char>((*wide)[i + k]));
     };
     text += byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
   }
@@ -204,24 +216,11 @@ std::optional<std::u32string> Decode(std::string_view bytes, const char* codeset
 // `text` in the character set `codeset`; nothing when the set cannot write
 // every character of it, or is unknown.
 std::optional<std::string> Encode(const std::u32string& text, const char* codeset) {
-  iconv_t cd = iconv_open(codeset, "UTF-32BE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string wide;
   for (char32_t c : text) {
     for (int shift = 24; shift >= 0; shift -= 8) wide += static_cast<char>(c >> shift & 0xFF);
   }
-  std::string bytes(text.size() * 8 + 8, '\0');
-  char* in = wide.data();
-  size_t inLeft = wide.size();
-  char* out = bytes.data();
-  size_t outLeft = bytes.size();
-  const size_t failed = static_cast<size_t>(-1);
-  const bool whole = iconv(cd, &in, &inLeft, &out, &outLeft) != failed &&
-                     iconv(cd, nullptr, nullptr, &out, &outLeft) != failed && inLeft == 0;
-  iconv_close(cd);
-  if (!whole) return std::nullopt;
-  bytes.resize(bytes.size() - outLeft);
-  return bytes;
+  return Convert(wide, codeset, "UTF-32BE");
 }
 
 bool IsPrintableAscii(std::string_view s) {
