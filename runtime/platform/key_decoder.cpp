@@ -216,7 +216,7 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count) {
 }
 
 void KeyDecoder::EndOfRead() {
-  if (rawTerminal_ && state_ == State::Escape) escapeEndedRead_ = true;
+  if (rawTerminal_ && state_ == State::Escape) state_ = State::LoneEscape;
 }
 
 void KeyDecoder::Feed(uint8_t byte) {
@@ -236,16 +236,18 @@ void KeyDecoder::Feed(uint8_t byte) {
       }
       return;
 
-    case State::Escape:
-      if (escapeEndedRead_) {
-        escapeEndedRead_ = false;
-        if (byte != '[' && byte != 'O' && !IsStringIntroducer(byte)) {
-          EmitEscape();
-          state_ = State::Ground;
-          Feed(byte);
-          return;
-        }
+    case State::LoneEscape:
+      // Only the rest of a sequence split after its Esc goes on from it.
+      if (byte == '[' || byte == 'O' || IsStringIntroducer(byte)) {
+        state_ = State::Escape;
+      } else {
+        EmitEscape();
+        state_ = State::Ground;
       }
+      Feed(byte);
+      return;
+
+    case State::Escape:
       if (byte == '[' || byte == 'O') {
         StartSequence(byte, false);
       } else if (IsStringIntroducer(byte)) {
@@ -511,9 +513,9 @@ void KeyDecoder::Expire() {
   State was = state_;
   state_ = State::Ground;
   utf8Missing_ = 0;
-  escapeEndedRead_ = false;
   switch (was) {
     case State::Escape:
+    case State::LoneEscape:
       EmitEscape();
       break;
     case State::EscapeEscape:

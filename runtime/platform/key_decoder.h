@@ -54,6 +54,7 @@ class KeyDecoder {
   enum class State : uint8_t {
     Ground,
     Escape,
+    LoneEscape,  // an Esc that ended a terminal's read: sent alone
     EscapeEscape,
     Csi,
     Ss3,
@@ -80,7 +81,6 @@ class KeyDecoder {
   std::string params_;  // parameter and intermediate bytes of the sequence held
   bool paramsOverflow_ = false;
   bool altPrefix_ = false;        // an Esc came before the sequence: Alt was held
-  bool escapeEndedRead_ = false;  // the Esc held was the last byte of a terminal's read
   uint8_t stringIntroducer_ = 0;  // the byte after the Esc that began the string
   bool stringEmpty_ = true;       // nothing has come after the introducer yet
   bool afterCr_ = false;          // the last key was a CR: an LF right after it is the same Enter
