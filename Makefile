@@ -1,5 +1,7 @@
 # A thin front over CMake: `make run` and `make test` install what is missing,
-# configure, build, and then run a program or every test.
+# configure, build, and then run a program or every test. `make windows` and
+# `make windows-test` do the same for the Windows programs, cross-built with
+# mingw-w64 and run under Wine.
 PROGRAMS := compshow moneyshow signshow dicebox
 PROGRAM ?= dicebox
 PRESET ?= $(if $(CI),ci,default)
@@ -8,7 +10,9 @@ JOBS ?= $(shell nproc)
 # The build's own make needs no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test build configure setup clean
+WINDOWS_PRESET ?= $(if $(CI),windows-ci,windows)
+
+.PHONY: run test build configure setup clean windows windows-test windows-setup
 
 setup:
 	@bash scripts/install-deps
@@ -29,5 +33,18 @@ run: configure
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
+windows-setup:
+	@bash scripts/install-deps windows
+
+windows: windows-setup
+	@cmake --preset $(WINDOWS_PRESET) >/dev/null
+	@cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
+
+# Every test under Wine, in the build's own Wine prefix; its Wine server is
+# stopped afterwards, whatever the result.
+windows-test: windows
+	@status=0; ctest --preset $(WINDOWS_PRESET) -j $(JOBS) || status=$$?; \
+	  WINEPREFIX=$(CURDIR)/build-windows/wine-prefix wineserver -k 2>/dev/null; exit $$status
+
 clean:
-	@rm -rf build
+	@rm -rf build build-windows

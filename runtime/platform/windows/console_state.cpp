@@ -1,0 +1,40 @@
+#include "platform/windows/win32.h"
+// (the Windows header first)
+#include "platform/windows/console_state.h"
+
+#include <atomic>
+
+namespace rtl {
+
+namespace {
+
+// 0 until the code page first changes. Read by the control handler, which
+// runs on a thread of its own.
+std::atomic<uint32_t> foundOutputCP{0};
+
+BOOL WINAPI OnControlEvent(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
+    GiveConsoleBack();
+  }
+  // Not handled: the next handler, in the end the system's own, ends the
+  // process as the console would without us.
+  return FALSE;
+}
+
+}  // namespace
+
+void NoteFoundOutputCP(uint32_t found) {
+  uint32_t none = 0;
+  foundOutputCP.compare_exchange_strong(none, found);
+}
+
+void GiveConsoleBack() {
+  uint32_t found = foundOutputCP.load();
+  if (found != 0 && GetConsoleOutputCP() != found) SetConsoleOutputCP(found);
+}
+
+void GiveConsoleBackOnControlC() {
+  SetConsoleCtrlHandler(OnControlEvent, TRUE);
+}
+
+}  // namespace rtl
