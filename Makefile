@@ -4,6 +4,8 @@ PROGRAMS := compshow moneyshow signshow dicebox
 PROGRAM ?= dicebox
 PRESET ?= $(if $(CI),ci,default)
 JOBS ?= $(shell nproc)
+# The folder each preset builds in (CMakePresets.json).
+BUILD_DIR = $(if $(filter default ci,$(PRESET)),build,build-$(PRESET))
 
 # The build's own make needs no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
@@ -24,10 +26,14 @@ run: configure
 	@case " $(PROGRAMS) " in *" $(PROGRAM) "*) ;; \
 	  *) echo "PROGRAM is one of: $(PROGRAMS)" >&2; exit 2 ;; esac
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(PROGRAM)
-	@./build/bin/$(PROGRAM)
+	@./$(BUILD_DIR)/bin/$(PROGRAM)
 
+# A sanitizer build's findings land in files (presets asan); each run starts
+# without any and fails on any it leaves.
 test: build
-	@ctest --preset $(PRESET) -j $(JOBS)
+	@rm -rf $(BUILD_DIR)/sanitizer-logs
+	@ctest --preset $(PRESET) -j $(JOBS); status=$$?; \
+	  bash scripts/check-sanitizer-logs $(BUILD_DIR)/sanitizer-logs && exit $$status
 
 clean:
-	@rm -rf build
+	@rm -rf build build-*
