@@ -1,14 +1,18 @@
-# A thin front over CMake: `make run` and `make test` install what is missing,
-# configure, build, and then run a program or every test.
+# A thin front over CMake: `make` builds everything, `make run` and `make test`
+# install what is missing, configure, build, and then run a program or every
+# test; `make install` and `make package` put the programs in place.
 PROGRAMS := compshow moneyshow signshow dicebox
 PROGRAM ?= dicebox
 PRESET ?= $(if $(CI),ci,default)
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 # The build's own make needs no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test build configure setup clean
+.PHONY: all run test build configure setup clean install package
+
+all: build
 
 setup:
 	@bash scripts/install-deps
@@ -28,6 +32,14 @@ run: configure
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The programs in $(PREFIX)/bin, their manual pages in $(PREFIX)/share/man/man1.
+install: build
+	@cmake --install build --prefix "$(PREFIX)"
+
+# The Debian package, in build/package/.
+package: build
+	@cd build && cpack -G DEB
 
 clean:
 	@rm -rf build
