@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 # The build's own make needs no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test build configure setup clean
+.PHONY: run test build configure setup clean fuzz fuzz-smoke
 
 setup:
 	@bash scripts/install-deps
@@ -29,5 +29,17 @@ run: configure
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
+# The fuzz targets (clang, libFuzzer, ASan + UBSan) in build-fuzz/, and a short
+# run of each; FUZZ_SECONDS and FUZZ_PARALLEL set how long and how many at once.
+FUZZ_SECONDS ?= 30
+FUZZ_PARALLEL ?= 4
+
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+fuzz-smoke: fuzz
+	@bash fuzz/smoke.sh build-fuzz/bin $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
 clean:
-	@rm -rf build
+	@rm -rf build build-fuzz
