@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 # The build's own make needs no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test build configure setup clean install package
+.PHONY: all run test build configure setup clean install package fuzz fuzz-smoke
 
 all: build
 
@@ -41,5 +41,17 @@ install: build
 package: build
 	@cd build && cpack -G DEB
 
+# The fuzz targets (clang, libFuzzer, ASan + UBSan) in build-fuzz/, and a short
+# run of each; FUZZ_SECONDS and FUZZ_PARALLEL set how long and how many at once.
+FUZZ_SECONDS ?= 30
+FUZZ_PARALLEL ?= 4
+
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+fuzz-smoke: fuzz
+	@bash fuzz/smoke.sh build-fuzz/bin $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
 clean:
-	@rm -rf build
+	@rm -rf build build-fuzz
