@@ -56,7 +56,9 @@ volatile sig_atomic_t inFault = 0;
 
 // A fault signal that another process sent (kill -SEGV) is no fault of the
 // program's: it ends the program as that signal, as it would any other.
-bool SentFromOutside(const siginfo_t* info) { return info->si_code <= 0; }
+bool SentFromOutside(const siginfo_t* info) {
+  return info->si_code <= 0;
+}
 
 void EndAsSignal(int signal) {
   RestoreTerminal();

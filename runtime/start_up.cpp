@@ -25,7 +25,9 @@ const ProgramProfile* activeProfile = &kNoProgram;
 
 }  // namespace
 
-const ProgramProfile& ActiveProfile() { return *activeProfile; }
+const ProgramProfile& ActiveProfile() {
+  return *activeProfile;
+}
 
 void StartUp(const ProgramProfile& profile) {
   activeProfile = &profile;
