@@ -1,0 +1,96 @@
+// The stack walk over the unwind tables every Win64 routine has: a frame is
+// the stack pointer of a routine (where its callee's return address lay),
+// and unwinding one routine gives its caller's instruction and stack
+// pointer. The frame pointer can't serve: Win64 prologues do not point it
+// at the caller's saved one.
+#include "platform/windows/win32.h"
+// (the Windows header first)
+#include "platform/stack.h"
+#include "platform/windows/fault_context.h"
+
+#include <cstdint>
+
+namespace rtl {
+
+namespace {
+
+struct StackBounds {
+  uintptr_t Low;
+  uintptr_t Top;
+};
+
+StackBounds ThreadStack() {
+  const NT_TIB* tib = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
+  return StackBounds{reinterpret_cast<uintptr_t>(tib->StackLimit),
+                     reinterpret_cast<uintptr_t>(tib->StackBase)};
+}
+
+bool Inside(const StackBounds& stack, uintptr_t address, size_t size) {
+  return address >= stack.Low && address <= stack.Top - size;
+}
+
+// `context` becomes its caller's; false where that can't be known without
+// reading outside the stack.
+bool UnwindOnce(CONTEXT& context, const StackBounds& stack) {
+  if (!Inside(stack, context.Rsp, sizeof(DWORD64))) return false;
+  DWORD64 imageBase = 0;
+  PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
+  if (function == nullptr) {
+    // A leaf routine keeps no unwind entry: its return address lies on top
+    // of the stack.
+    context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
+    context.Rsp += sizeof(DWORD64);
+    return true;
+  }
+  void* handlerData = nullptr;
+  DWORD64 establisherFrame = 0;
+  RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData,
+                   &establisherFrame, nullptr);
+  return true;
+}
+
+// The processor state of the routine whose frame is `frame`: the fault's
+// own when a fault is reported, else found by unwinding from here.
+bool StateOfFrame(uintptr_t frame, CONTEXT& context, const StackBounds& stack) {
+  if (CaughtFaultContext != nullptr && CaughtFaultContext->Rsp == frame) {
+    context = *CaughtFaultContext;
+    return true;
+  }
+  RtlCaptureContext(&context);
+  while (context.Rsp < frame) {
+    DWORD64 before = context.Rsp;
+    if (!UnwindOnce(context, stack) || context.Rip == 0 || context.Rsp <= before) return false;
+  }
+  return context.Rsp == frame;
+}
+
+}  // namespace
+
+CallSite CallerOfRoutine() {
+  StackBounds stack = ThreadStack();
+  CONTEXT context;
+  RtlCaptureContext(&context);
+  // Here, then the routine that called us, then its caller.
+  if (!UnwindOnce(context, stack) || !UnwindOnce(context, stack)) return CallSite{nullptr, nullptr};
+  return CallSite{reinterpret_cast<void*>(context.Rip), reinterpret_cast<void*>(context.Rsp)};
+}
+
+int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
+  StackBounds stack = ThreadStack();
+  CONTEXT context;
+  if (!StateOfFrame(reinterpret_cast<uintptr_t>(base), context, stack)) return 0;
+  int count = 0;
+  while (count < capacity) {
+    CONTEXT caller = context;
+    if (!UnwindOnce(caller, stack) || caller.Rip == 0) break;
+    addresses[count++] = reinterpret_cast<void*>(caller.Rip);
+    // Callers lie farther out on the stack the farther out they are;
+    // anything else is not a frame of this chain.
+    if (caller.Rsp <= context.Rsp) break;
+    if (stopAtStackTop && caller.Rsp >= stack.Top) break;
+    context = caller;
+  }
+  return count;
+}
+
+}  // namespace rtl
