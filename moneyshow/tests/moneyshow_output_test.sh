@@ -76,7 +76,10 @@ status=$?
 [ "$status" -eq 217 ] || fail "/dev/full: status $status, expected 217"
 
 # Only Output fails: the unhandled-exception report still reaches StdOut.
-LC_ALL=en_US.UTF-8 LD_PRELOAD=$fail_first_write "$moneyshow" </dev/null >"$work/out"
+# A program built with AddressSanitizer needs its runtime loaded first.
+asan_runtime=$(ldd "$moneyshow" | awk '$1 ~ /^libasan/ { print $3 }')
+LC_ALL=en_US.UTF-8 LD_PRELOAD="${asan_runtime:+$asan_runtime }$fail_first_write" "$moneyshow" \
+  </dev/null >"$work/out"
 status=$?
 [ "$status" -eq 217 ] || fail "Output failing: status $status, expected 217"
 tr -d '\r' <"$work/out" >"$work/report"
