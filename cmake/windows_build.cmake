@@ -13,5 +13,11 @@ set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_RUN} ${WINE_PREFIX})
 
+# The folder every unit is recorded as compiled in (see the main CMakeLists).
+set(RECORDED_BUILD_FOLDER /build)
+
 # Wine's symbol reader takes mingw's DWARF at version 4 only.
 add_compile_options(-gdwarf-4)
+
+# Every test of this build carries the label "windows".
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY LABELS windows)

@@ -13,12 +13,20 @@ namespace {
 std::atomic<uint32_t> foundOutputCP{0};
 
 BOOL WINAPI OnControlEvent(DWORD event) {
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
-    GiveConsoleBack();
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      // The end Windows gives a program that has no handler of its own.
+      // (Wine's own handling would end the program with status 0, as if
+      // it had succeeded.)
+      GiveConsoleBack();
+      ::ExitProcess(STATUS_CONTROL_C_EXIT);
+    case CTRL_CLOSE_EVENT:
+      GiveConsoleBack();
+      return FALSE;
+    default:
+      return FALSE;
   }
-  // Not handled: the next handler, in the end the system's own, ends the
-  // process as the console would without us.
-  return FALSE;
 }
 
 }  // namespace

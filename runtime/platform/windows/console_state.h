@@ -14,8 +14,9 @@ void NoteFoundOutputCP(uint32_t found);
 // the console's control handler thread.
 void GiveConsoleBack();
 
-// Ctrl-C and Ctrl-Break give the console back, then end the program as the
-// console's own handling does. Installed once, when the console is first used.
+// Ctrl-C and Ctrl-Break give the console back, then end the program as
+// Windows ends a program without a handler: with STATUS_CONTROL_C_EXIT.
+// Installed once, when the console is first used.
 void GiveConsoleBackOnControlC();
 
 }  // namespace rtl

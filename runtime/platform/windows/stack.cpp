@@ -20,9 +20,10 @@ struct StackBounds {
 };
 
 StackBounds ThreadStack() {
-  const NT_TIB* tib = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
-  return StackBounds{reinterpret_cast<uintptr_t>(tib->StackLimit),
-                     reinterpret_cast<uintptr_t>(tib->StackBase)};
+  ULONG_PTR low = 0;
+  ULONG_PTR top = 0;
+  GetCurrentThreadStackLimits(&low, &top);
+  return StackBounds{low, top};
 }
 
 bool Inside(const StackBounds& stack, uintptr_t address, size_t size) {

@@ -1,6 +1,6 @@
 #include "platform/windows/win32.h"
 // (the Windows header first)
-#include "platform/tick_count.h"
+#include "tick_count.h"
 
 namespace rtl {
 

@@ -26,6 +26,7 @@ wchar_t GlyphIn(uint32_t codePage, uint8_t byte) {
 }  // namespace
 
 wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
+  if (byte == 0) return L' ';
   if (!IsControlByte(byte)) return GlyphIn(codePage, byte);
   wchar_t glyph = GlyphIn(codePage, byte);
   if (glyph >= 32 && glyph != 127) return glyph;

@@ -7,7 +7,8 @@
 //   the wait between looks at the keyboard is a wait on that handle;
 // - bytes 1 to 31 and 127 written into cells reach the terminal as controls
 //   and shift the rest of the row, so they are written as the glyphs the
-//   code page shows for them on a PC screen (☺, ♪, ⌂ ...);
+//   code page shows for them on a PC screen (☺, ♪, ⌂ ...), and byte 0, which
+//   Wine shows as "?", as the blank it is on a PC screen;
 // - its key events differ (see console_keys.h).
 // A standard input that is no console gives its bytes as keys, and its end
 // is the end of input.
@@ -56,12 +57,13 @@ class WindowsConsole final : public Console {
 
 // The character a cell shows for `byte` in the code page `codePage`: the
 // code page's own, or for a control byte its glyph (in code page 437 where
-// `codePage` has none). 0 stays 0, a blank cell.
+// `codePage` has none); byte 0 is a blank.
 wchar_t CellCharacter(uint8_t byte, uint32_t codePage);
 
-// Bytes 1 to 31 and 127: a terminal would take them as controls.
+// Bytes 0 to 31 and 127: a terminal would take them as controls, or show
+// no character for them.
 inline bool IsControlByte(uint8_t byte) {
-  return (byte >= 1 && byte <= 31) || byte == 127;
+  return byte <= 31 || byte == 127;
 }
 
 }  // namespace rtl
