@@ -107,14 +107,10 @@ struct CellCase {
 
 TEST(CellCharacter, ControlBytesShowAsGlyphsNeverAsControls) {
   const CellCase cases[] = {
-      {'A', 437, L'A'},
-      {0xC9, 437, L'\u2554'},  // a frame's corner
-      {0xCD, 437, L'\u2550'},
-      {0xC9, 1252, L'\u00C9'},  // the same byte in the ANSI code page
-      {0x01, 437, L'\u263A'},
-      {0x1B, 437, L'\u2190'},
-      {0x7F, 437, L'\u2302'},
-      {0x01, 1252, L'\u263A'},  // a code page without glyphs: the PC's
+      {'A', 437, L'A'},       {0xC9, 437, L'\u2554'},   // a frame's corner
+      {0xCD, 437, L'\u2550'}, {0xC9, 1252, L'\u00C9'},  // the same byte in the ANSI code page
+      {0x01, 437, L'\u263A'}, {0x1B, 437, L'\u2190'},
+      {0x7F, 437, L'\u2302'}, {0x01, 1252, L'\u263A'},  // a code page without glyphs: the PC's
       {0x00, 437, L' '},
   };
   for (const CellCase& c : cases) {

@@ -93,7 +93,9 @@ case "$mode" in
     wait_until "the echo" row_is 13 "typed"
     tm send-keys C-c
     finish $((0xC000013A & 0xFF))
-    sign_shown
+    # What the screen shows afterwards is not looked at: Wine's console,
+    # whose process draws on the terminal, may still be drawing when the
+    # program it served has gone.
     ;;
 
   keys)

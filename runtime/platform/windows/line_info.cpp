@@ -59,8 +59,7 @@ bool LoadReader() {
   auto initialize = Entry<SymInitializeCall>(dbghelp, "SymInitialize");
   reader.FromAddr = Entry<SymFromAddrCall>(dbghelp, "SymFromAddr");
   reader.LineFromAddr = Entry<SymGetLineFromAddr64Call>(dbghelp, "SymGetLineFromAddr64");
-  reader.InlineFrames =
-      Entry<SymAddrIncludeInlineTraceCall>(dbghelp, "SymAddrIncludeInlineTrace");
+  reader.InlineFrames = Entry<SymAddrIncludeInlineTraceCall>(dbghelp, "SymAddrIncludeInlineTrace");
   reader.QueryInlineTrace = Entry<SymQueryInlineTraceCall>(dbghelp, "SymQueryInlineTrace");
   reader.LineFromInlineContext =
       Entry<SymGetLineFromInlineContextCall>(dbghelp, "SymGetLineFromInlineContext");

@@ -80,7 +80,7 @@ LONG WINAPI OnException(EXCEPTION_POINTERS* exception) {
   ProcessorFault fault{
       kind,
       exception->ExceptionRecord->ExceptionAddress,
-      reinterpret_cast<void*>(faultContext.Rsp),
+      reinterpret_cast<void*>(faultContext.Rbp),
   };
   faultHandler(fault);
   return EXCEPTION_CONTINUE_SEARCH;  // not reached: the handler ends the process

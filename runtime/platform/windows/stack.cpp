@@ -1,8 +1,10 @@
-// The stack walk over the unwind tables every Win64 routine has: a frame is
-// the stack pointer of a routine (where its callee's return address lay),
-// and unwinding one routine gives its caller's instruction and stack
-// pointer. The frame pointer can't serve: Win64 prologues do not point it
-// at the caller's saved one.
+// The stack walk over the unwind tables every Win64 routine has: unwinding
+// one routine gives its caller's instruction, stack pointer and registers.
+// The frame pointer's chain can't serve: Win64 prologues do not point the
+// frame register at the caller's saved one. A routine's frame, as the walk
+// takes it, is still its frame register (the program is built with frame
+// pointers), so the frame a routine's own frame address names is found by
+// unwinding until that register holds it.
 #include "platform/windows/win32.h"
 // (the Windows header first)
 #include "platform/stack.h"
@@ -51,18 +53,24 @@ bool UnwindOnce(CONTEXT& context, const StackBounds& stack) {
 }
 
 // The processor state of the routine whose frame is `frame`: the fault's
-// own when a fault is reported, else found by unwinding from here.
+// own when a fault is reported, else found by unwinding from here. Routines
+// without a frame register of their own (the system's leaf routines) keep
+// their caller's: of the routines that hold `frame`, the outermost is the one.
 bool StateOfFrame(uintptr_t frame, CONTEXT& context, const StackBounds& stack) {
-  if (CaughtFaultContext != nullptr && CaughtFaultContext->Rsp == frame) {
+  if (CaughtFaultContext != nullptr && CaughtFaultContext->Rbp == frame) {
     context = *CaughtFaultContext;
     return true;
   }
   RtlCaptureContext(&context);
-  while (context.Rsp < frame) {
-    DWORD64 before = context.Rsp;
-    if (!UnwindOnce(context, stack) || context.Rip == 0 || context.Rsp <= before) return false;
+  bool found = false;
+  while (Inside(stack, context.Rsp, sizeof(DWORD64))) {
+    if (context.Rbp == frame) found = true;
+    CONTEXT caller = context;
+    if (!UnwindOnce(caller, stack) || caller.Rip == 0 || caller.Rsp <= context.Rsp) break;
+    if (found && caller.Rbp != frame) break;
+    context = caller;
   }
-  return context.Rsp == frame;
+  return found;
 }
 
 }  // namespace
@@ -73,7 +81,7 @@ CallSite CallerOfRoutine() {
   RtlCaptureContext(&context);
   // Here, then the routine that called us, then its caller.
   if (!UnwindOnce(context, stack) || !UnwindOnce(context, stack)) return CallSite{nullptr, nullptr};
-  return CallSite{reinterpret_cast<void*>(context.Rip), reinterpret_cast<void*>(context.Rsp)};
+  return CallSite{reinterpret_cast<void*>(context.Rip), reinterpret_cast<void*>(context.Rbp)};
 }
 
 int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
