@@ -64,10 +64,22 @@ fuzz: setup
 fuzz-smoke: fuzz
 	@bash fuzz/smoke.sh build-fuzz/bin $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
-WINDOWS_PRESET ?= $(if $(CI),windows-ci,windows)
+# Formatting, clang-tidy, shellcheck and the manual pages; clean or it fails.
+lint: configure
+	@bash scripts/lint build
 
-.PHONY: all run test build configure setup clean install package lint fuzz fuzz-smoke
-.PHONY: windows windows-test windows-setup
+windows-setup:
+	@bash scripts/install-deps windows
+
+windows: windows-setup
+	@cmake --preset $(WINDOWS_PRESET) >/dev/null
+	@cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
+
+# Every test under Wine, in the build's own Wine prefix; its Wine server is
+# stopped afterwards, whatever the result.
+windows-test: windows
+	@status=0; ctest --preset $(WINDOWS_PRESET) -j $(JOBS) || status=$$?; \
+	  WINEPREFIX=$(CURDIR)/build-windows/wine-prefix wineserver -k 2>/dev/null; exit $$status
 
 clean:
 	@rm -rf build build-*
