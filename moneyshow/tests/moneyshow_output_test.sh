@@ -7,6 +7,7 @@ export LOCPATH=$1
 moneyshow=$2
 fail_first_write=$3
 compshow=${4:-}
+# shellcheck source=../../tests/test_lib.sh
 source "$(dirname "$0")/../../tests/test_lib.sh"
 
 # The run's name, the expected bytes as a printf format, then the locale
@@ -67,8 +68,7 @@ check_env "long name" "$c_text" LC_ALL="$(printf 'x%.0s' {1..100000})"
 check_env "empty LOCPATH" "$c_text" LOCPATH="$work" LC_ALL=de_DE.UTF-8
 
 # Enter ends the wait; what was typed is discarded.
-printf 'typed\r\nmore\n' | LC_ALL=C "$moneyshow" >"$work/out"
-[ $? -eq 0 ] || fail "typed line: status not 0"
+printf 'typed\r\nmore\n' | LC_ALL=C "$moneyshow" >"$work/out" || fail "typed line: status not 0"
 
 # A full device: nothing can be written, the report neither; status 217.
 LC_ALL=en_US.UTF-8 "$moneyshow" </dev/null >/dev/full 2>"$work/stderr"
@@ -76,7 +76,10 @@ status=$?
 [ "$status" -eq 217 ] || fail "/dev/full: status $status, expected 217"
 
 # Only Output fails: the unhandled-exception report still reaches StdOut.
-LC_ALL=en_US.UTF-8 LD_PRELOAD=$fail_first_write "$moneyshow" </dev/null >"$work/out"
+# A program built with AddressSanitizer needs its runtime loaded first.
+asan_runtime=$(ldd "$moneyshow" | awk '$1 ~ /^libasan/ { print $3 }')
+LC_ALL=en_US.UTF-8 LD_PRELOAD="${asan_runtime:+$asan_runtime }$fail_first_write" "$moneyshow" \
+  </dev/null >"$work/out"
 status=$?
 [ "$status" -eq 217 ] || fail "Output failing: status $status, expected 217"
 tr -d '\r' <"$work/out" >"$work/report"
