@@ -12,7 +12,7 @@ PREFIX ?= /usr/local
 # The build's own make needs no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test build configure setup clean install package fuzz fuzz-smoke
+.PHONY: all run test build configure setup clean install package lint fuzz fuzz-smoke
 
 all: build
 
@@ -58,6 +58,10 @@ fuzz: setup
 
 fuzz-smoke: fuzz
 	@bash fuzz/smoke.sh build-fuzz/bin $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
+# Formatting, clang-tidy, shellcheck and the manual pages; clean or it fails.
+lint: configure
+	@bash scripts/lint build
 
 clean:
 	@rm -rf build build-*

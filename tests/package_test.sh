@@ -5,7 +5,7 @@
 set -u
 config=$1
 source=$2
-# shellcheck source=tests/test_lib.sh
+# shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 
 cpack -G DEB --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1 ||
@@ -36,8 +36,7 @@ done
 
 # compshow from the unpacked root: its four lines, 56 bytes.
 printf ' 1.72840000000000E+0004\r\n 1.7E+0004\r\n17284.00\r\n  17284\r\n' >"$work/expected"
-"$root/usr/bin/compshow" </dev/null >"$work/out"
-[ $? -eq 0 ] || fail "compshow: status not 0"
+"$root/usr/bin/compshow" </dev/null >"$work/out" || fail "compshow: status not 0"
 cmp -s "$work/out" "$work/expected" || fail "compshow: bytes differ: $(od -c "$work/out" | head -5)"
 
 # game_line: the line of the check right after dicebox reads the count.

@@ -7,6 +7,7 @@ export LOCPATH=$1
 moneyshow=$2
 fail_first_write=$3
 compshow=${4:-}
+# shellcheck source=../../tests/test_lib.sh
 source "$(dirname "$0")/../../tests/test_lib.sh"
 
 # The run's name, the expected bytes as a printf format, then the locale
@@ -75,8 +76,7 @@ check_env "long name" "$c_text" LC_ALL="$(printf 'x%.0s' {1..100000})"
 check_env "empty LOCPATH" "$c_text" LOCPATH="$work" LC_ALL=de_DE.UTF-8
 
 # Enter ends the wait; what was typed is discarded.
-printf 'typed\r\nmore\n' | LC_ALL=C "$moneyshow" >"$work/out"
-[ $? -eq 0 ] || fail "typed line: status not 0"
+printf 'typed\r\nmore\n' | LC_ALL=C "$moneyshow" >"$work/out" || fail "typed line: status not 0"
 
 # A full device: nothing can be written, the report neither; status 217.
 LC_ALL=en_US.UTF-8 "$moneyshow" </dev/null >/dev/full 2>"$work/stderr"
