@@ -9,6 +9,7 @@
 #include "platform/line_info.h"
 #include "platform/stack.h"
 #include "profile.h"
+#include "start_up.h"
 
 namespace rtl {
 

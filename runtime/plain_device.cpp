@@ -3,6 +3,7 @@
 #include "platform/os_error.h"
 #include "profile.h"
 #include "run_error.h"
+#include "start_up.h"
 
 namespace rtl {
 

@@ -1,3 +1,4 @@
+#include "start_up.h"
 #include "exceptions.h"
 #include "plain_device.h"
 #include "platform/processor.h"

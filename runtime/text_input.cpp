@@ -1,7 +1,9 @@
+#include "text_input.h"
 #include "run_error.h"
-#include "text_io.h"
 
 namespace rtl {
+
+bool CtrlZMarksEOF = true;
 
 namespace {
 

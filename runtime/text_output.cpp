@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "run_error.h"
-#include "text_io.h"
+#include "text_output.h"
 
 namespace rtl {
 
