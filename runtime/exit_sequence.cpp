@@ -1,4 +1,5 @@
 #include "exit_sequence.h"
+
 #include "error_report.h"
 #include "platform/handles.h"
 #include "platform/stack.h"

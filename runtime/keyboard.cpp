@@ -2,6 +2,7 @@
 // gives, with the PC BIOS codes of extended keys and characters typed as
 // decimal codes on the keypad while Alt is held.
 #include "keyboard.h"
+
 #include "platform/console.h"
 #include "platform/virtual_keys.h"
 #include "text_input.h"

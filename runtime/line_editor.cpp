@@ -4,6 +4,7 @@
 // echoed at the driver's position like the bytes of an output batch. There
 // is no insert mode: a typed byte replaces the byte at the edit cursor.
 #include "line_editor.h"
+
 #include "keyboard.h"
 #include "platform/console.h"
 #include "screen_position.h"

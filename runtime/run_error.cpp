@@ -1,7 +1,7 @@
 #include "run_error.h"
-#include "exit_sequence.h"
 
 #include "exceptions.h"
+#include "exit_sequence.h"
 #include "platform/stack.h"
 #include "start_up.h"
 

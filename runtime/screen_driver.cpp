@@ -3,6 +3,7 @@
 // No result of a console operation is checked: a console that fails shows
 // nothing and the program goes on.
 #include "screen_driver.h"
+
 #include "keyboard.h"
 #include "line_editor.h"
 #include "platform/console.h"
