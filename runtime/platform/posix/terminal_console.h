@@ -12,8 +12,8 @@
 
 #include "platform/console.h"
 #include "platform/handles.h"
-#include "platform/key_decoder.h"
-#include "platform/terminal_screen.h"
+#include "platform/posix/key_decoder.h"
+#include "platform/posix/terminal_screen.h"
 
 namespace rtl {
 

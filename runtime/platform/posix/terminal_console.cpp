@@ -1,4 +1,4 @@
-#include "platform/terminal_console.h"
+#include "platform/posix/terminal_console.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/terminal_modes.h"
+#include "platform/posix/terminal_modes.h"
 
 namespace rtl {
 

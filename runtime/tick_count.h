@@ -1,5 +1,5 @@
 #pragma once
-// The system's millisecond tick counter.
+// The system's millisecond tick counter, which the platform keeps.
 #include <cstdint>
 
 namespace rtl {

@@ -1,8 +1,8 @@
-#include "platform/key_decoder.h"
+#include "platform/posix/key_decoder.h"
 
 #include <vector>
 
-#include "platform/code_page_437.h"
+#include "platform/posix/code_page_437.h"
 #include "platform/virtual_keys.h"
 
 namespace rtl {

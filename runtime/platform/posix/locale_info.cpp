@@ -1,4 +1,4 @@
-#include "platform/locale_info.h"
+#include "platform/posix/posix_locale.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/currency_layouts.h"
-#include "platform/terminal_console.h"
+#include "currency_layouts.h"
+#include "platform/posix/terminal_console.h"
 
 namespace rtl {
 

@@ -1,7 +1,7 @@
 #include "platform/console.h"
 
 #include "platform/handles.h"
-#include "platform/terminal_console.h"
+#include "platform/posix/terminal_console.h"
 
 namespace rtl {
 

@@ -2,18 +2,22 @@
 // Locale answers: the user's locale and the answers to the locale value types
 // the regional-settings start-up asks for. The start-up reads them through
 // LocaleSource, so tests can hand it any answers they like; UserLocale()
-// answers from the user's POSIX locale.
+// answers from the user's locale as the platform knows it (the platform
+// implements it). The names and values are those of the Windows locale API;
+// where <windows.h> came first its macros stand for the LOCALE_ names.
 #include <cstdint>
-#include <memory>
 
 namespace rtl {
 
 using LCID = uint32_t;
 using LCTYPE = uint32_t;
 
+#ifndef LOCALE_USER_DEFAULT
 constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+#endif
 
 // The locale value types, by the numbers the locale query knows them by.
+#ifndef LOCALE_SLIST
 constexpr LCTYPE LOCALE_SLIST = 0x0C;
 constexpr LCTYPE LOCALE_SDECIMAL = 0x0E;
 constexpr LCTYPE LOCALE_STHOUSAND = 0x0F;
@@ -35,6 +39,7 @@ constexpr LCTYPE LOCALE_SABBREVMONTHNAME1 = 0x44;
 
 constexpr LCTYPE LOCALE_SDAYNAME7 = LOCALE_SDAYNAME1 + 6;
 constexpr LCTYPE LOCALE_SABBREVDAYNAME7 = LOCALE_SABBREVDAYNAME1 + 6;
+#endif
 
 class LocaleSource {
  public:
@@ -51,21 +56,9 @@ class LocaleSource {
   virtual int GetLocaleInfoA(LCID locale, LCTYPE type, char* buffer, int size) = 0;
 };
 
-// The user's locale as the environment selects it (LC_ALL, then LC_MONETARY,
-// LC_NUMERIC, LC_TIME, then LANG), opened on first use and kept for the run.
+// The user's locale, opened on first use and kept for the run. On POSIX, as
+// the environment selects it (LC_ALL, then LC_MONETARY, LC_NUMERIC, LC_TIME,
+// then LANG).
 LocaleSource& UserLocale();
-
-// A POSIX locale by name, each category as `name` selects it: "" is the
-// environment's choice. A category whose locale is not installed answers as
-// the C locale does.
-std::unique_ptr<LocaleSource> OpenPosixLocale(const char* name);
-
-// The money layout codes for a locale's conventions: the positive layout
-// (0 to 3) from cs_precedes and sep_by_space (sign_posn tells where a space
-// that only the sign needed went), and the negative
-// layout (0 to 15) that puts the same pieces in the same order. -1 when a
-// convention is undefined or out of its range.
-int PositiveCurrencyLayout(int csPrecedes, int sepBySpace, int signPosn);
-int NegativeCurrencyLayout(int csPrecedes, int sepBySpace, int signPosn);
 
 }  // namespace rtl

@@ -1,4 +1,4 @@
-#include "platform/tick_count.h"
+#include "tick_count.h"
 
 #include <time.h>
 

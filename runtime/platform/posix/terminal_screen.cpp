@@ -1,8 +1,8 @@
-#include "platform/terminal_screen.h"
+#include "platform/posix/terminal_screen.h"
 
 #include <algorithm>
 
-#include "platform/code_page_437.h"
+#include "platform/posix/code_page_437.h"
 
 namespace rtl {
 

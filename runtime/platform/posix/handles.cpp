@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/os_error.h"
-#include "platform/terminal_console.h"
-#include "platform/terminal_modes.h"
+#include "platform/posix/errno_errors.h"
+#include "platform/posix/terminal_console.h"
+#include "platform/posix/terminal_modes.h"
 
 namespace rtl {
 
