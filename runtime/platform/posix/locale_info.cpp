@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -227,8 +228,27 @@ bool IsPrintableAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
-bool IsControl(char32_t c) {
-  return c < U' ' || (c >= U'\x7F' && c <= U'\x9F');
+// The control characters (Cc), the format characters (Cf: invisible ones
+// that join, part or reorder what stands around them, the bidirectional
+// overrides and isolates among them; as of Unicode 15.0), and the line and
+// paragraph separators. Text holding one can change what the terminal
+// does, or make what it shows read differently from what it is.
+struct CharacterRange {
+  char32_t First;
+  char32_t Last;
+};
+constexpr CharacterRange kNotText[] = {
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},
+    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},
+    {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool IsNotText(char32_t c) {
+  return std::any_of(std::begin(kNotText), std::end(kNotText),
+                     [c](CharacterRange r) { return c >= r.First && c <= r.Last; });
 }
 
 bool IsSeparator(LCTYPE type) {
@@ -250,7 +270,7 @@ std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer, con
                                             const std::string& terminal) {
   if (IsPrintableAscii(answer)) return answer;
   const std::optional<std::u32string> text = Decode(answer, codeset);
-  if (!text || std::any_of(text->begin(), text->end(), IsControl)) return std::nullopt;
+  if (!text || std::any_of(text->begin(), text->end(), IsNotText)) return std::nullopt;
   const char* shownIn = codeset;
   std::optional<std::string> shown = std::move(answer);
   if (!terminal.empty() && terminal != codeset) {
@@ -271,15 +291,16 @@ std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer, con
 
 // The character set the terminal shows text in, by the character type the
 // locale `name` selects ("" being the environment's choice, by the same
-// rule the terminal console uses). Empty for the C locale and for a set
-// nothing tells: the answers then pass on in their own bytes.
+// rule the terminal console uses). The C and POSIX character types show
+// ASCII alone. Empty for a set nothing tells: the answers then pass on in
+// their own bytes.
 std::string TerminalCodeset(const char* name) {
   if (*name == '\0' && TerminalCharsetIsUtf8()) return "UTF-8";
   locale_t ctype = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
   if (ctype == static_cast<locale_t>(0)) return "";
   std::string codeset = nl_langinfo_l(CODESET, ctype);
   freelocale(ctype);
-  return codeset == "ANSI_X3.4-1968" ? "" : codeset;
+  return codeset;
 }
 
 std::optional<std::string> Number(int value) {
