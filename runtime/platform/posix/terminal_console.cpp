@@ -115,7 +115,22 @@ const char* CharacterTypeLocaleName() {
   return nullptr;
 }
 
+// The terminal console that draws on a terminal, once there is one.
+TerminalConsole* liveTerminal = nullptr;
+
 }  // namespace
+
+void ShowTerminalFrame() {
+  if (liveTerminal != nullptr) liveTerminal->ShowFrame();
+}
+
+void ShowLastTerminalFrame() {
+  if (liveTerminal == nullptr) return;
+  liveTerminal->ShowFrame();
+  // Every frame ends in the default colours, and the cursor is never hidden:
+  // the look is as the terminal's own already.
+  LookGivenBack();
+}
 
 bool TerminalCharsetIsUtf8() {
   // No locale chosen at all is what a container, a cron job or an ssh
@@ -154,6 +169,7 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
                                              std::min(height, kLargestSide), utf8);
   askable_ = rawInput_ && SameTerminal(input, output);
   NoteTerminalOutput(output);
+  liveTerminal = this;
 }
 
 void TerminalConsole::LearnCursor() {
@@ -176,6 +192,11 @@ void TerminalConsole::LearnCursor() {
 bool TerminalConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
   if (!screen_) return false;
   LearnCursor();
+  return GetWindowInfo(info);
+}
+
+bool TerminalConsole::GetWindowInfo(ScreenBufferInfo& info) {
+  if (!screen_) return false;
   int16_t w = static_cast<int16_t>(screen_->Width());
   int16_t h = static_cast<int16_t>(screen_->Height());
   info.Size = Coord{w, h};
@@ -228,16 +249,22 @@ bool TerminalConsole::SetCursorPosition(Coord cell) {
   if (!screen_ || !screen_->Contains(cell)) return false;
   screen_->SetCursor(cell);
   cursorKnown_ = true;
+  drawn_ = true;
   return true;
 }
 
 bool TerminalConsole::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
-  return screen_ && screen_->Contains(first) && (screen_->FillCharacter(ch, count, first), true);
+  if (!screen_ || !screen_->Contains(first)) return false;
+  screen_->FillCharacter(ch, count, first);
+  drawn_ = true;
+  return true;
 }
 
 bool TerminalConsole::FillAttribute(uint16_t attribute, uint32_t count, Coord first) {
-  return screen_ && screen_->Contains(first) &&
-         (screen_->FillAttribute(attribute, count, first), true);
+  if (!screen_ || !screen_->Contains(first)) return false;
+  screen_->FillAttribute(attribute, count, first);
+  drawn_ = true;
+  return true;
 }
 
 bool TerminalConsole::WriteCharacter(uint8_t ch, Coord cell) {
@@ -252,6 +279,7 @@ bool TerminalConsole::ScrollBuffer(SmallRect source, SmallRect clip, Coord desti
                                    uint8_t fillChar, uint16_t fillAttribute) {
   if (!screen_) return false;
   screen_->Scroll(source, clip, destination, fillChar, fillAttribute);
+  drawn_ = true;
   return true;
 }
 
@@ -310,9 +338,9 @@ bool TerminalConsole::ReadInput(InputRecord& record) {
 }
 
 void TerminalConsole::Sleep(uint32_t milliseconds) {
-  // While the program waits for a key, the screen follows a resize or a
-  // continue at once.
-  if (screen_ && FollowTerminal()) Draw();
+  // What the program drew is shown before it waits; while it waits for a
+  // key, the screen follows a resize or a continue at once.
+  ShowFrame();
   // Only input can make a key, so the wait lasts until input comes (or the
   // rest of a sequence is overdue): waiting for a key takes no time.
   if (!endOfInput_ && !decoder_.HasEvent()) {
@@ -330,13 +358,24 @@ void TerminalConsole::Sleep(uint32_t milliseconds) {
 
 bool TerminalConsole::InputEnded() {
   TakeInput();
-  return endOfInput_ && !decoder_.HasEvent() && !decoder_.HoldsPartial();
+  bool ended = endOfInput_ && !decoder_.HasEvent() && !decoder_.HoldsPartial();
+  // Where a program would wait for a key that never comes, it shows its frame.
+  if (ended) ShowFrame();
+  return ended;
 }
 
-void TerminalConsole::Flush() {
-  if (!screen_) return;
-  FollowTerminal();
-  Draw();
+void TerminalConsole::ShowFrame() {
+  if (!screen_ || drawing_) return;
+  drawing_ = true;
+  bool followed = FollowTerminal();
+  if (drawn_ || followed) {
+    LearnCursor();  // the frame ends with the cursor where the console has it
+    screen_->Render(batch_);
+    drawn_ = false;
+  }
+  Send(batch_);
+  batch_.clear();
+  drawing_ = false;
 }
 
 bool TerminalConsole::FollowTerminal() {
@@ -352,18 +391,15 @@ bool TerminalConsole::FollowTerminal() {
   return true;
 }
 
-void TerminalConsole::Draw() {
-  LearnCursor();  // the batch ends with the cursor where the console has it
-  screen_->Render(batch_);
-  Send(batch_);
-  batch_.clear();
-}
-
 void TerminalConsole::Send(const std::string& bytes) {
   if (bytes.empty()) return;
+  // Our own bytes call for no frame ahead of them.
+  bool wasDrawing = drawing_;
+  drawing_ = true;
   uint32_t written;
   WriteHandle(output_, reinterpret_cast<const uint8_t*>(bytes.data()),
               static_cast<uint32_t>(bytes.size()), written);
+  drawing_ = wasDrawing;
 }
 
 }  // namespace rtl

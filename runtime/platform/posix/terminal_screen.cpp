@@ -154,7 +154,14 @@ void TerminalScreen::Scroll(SmallRect source, SmallRect clip, Coord destination,
 void TerminalScreen::ScrollWholeScreenUp(int rows, uint8_t fillChar, uint16_t fillAttribute) {
   // Line feeds at the bottom row: the terminal moves its content up (the top
   // rows go to its scroll-back) and brings in blank rows in the current
-  // colours, which are made the default ones first.
+  // colours, which are made the default ones first. The rows that leave go
+  // to its scroll-back as drawn, so what is still to be drawn of them goes
+  // out ahead of the line feeds.
+  for (int y = 0; y < rows; ++y) {
+    if (!rowChanged_[y]) continue;
+    rowChanged_[y] = false;
+    RenderRow(y, scrolled_);
+  }
   UseAttribute(kDefaultAttribute, scrolled_);
   MoveTo(0, height_ - 1, scrolled_);
   scrolled_.append(static_cast<size_t>(rows), '\n');
