@@ -6,7 +6,11 @@
 #include <link.h>
 #include <ucontext.h>
 
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/posix/debug_file.h"
 
 namespace rtl {
 
@@ -20,19 +24,23 @@ Dwfl* dwfl = nullptr;
 Dwfl_Module* program = nullptr;
 
 // The line information is the program's own: the build keeps it in the
-// executable. A program without it looks nowhere else; the standard search
-// would also ask the debuginfod servers the environment names, which means
-// a network connection, files in the user's cache and a wait of up to a
-// minute and a half, all in the middle of an error report.
-int NoSeparateDebugInfo(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, const char*,
-                        GElf_Word, char**) {
-  return -1;
+// executable. A program stripped by its packaging reads the separate debug
+// file its build ID names, on the local disk, and looks nowhere else; the
+// standard search would also ask the debuginfod servers the environment
+// names, which means a network connection, files in the user's cache and a
+// wait of up to a minute and a half, all in the middle of an error report.
+int LocalDebugFile(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, const char*,
+                   GElf_Word, char** debugFileName) {
+  char path[PATH_MAX];
+  int fd = OpenSeparateDebugFile(path, sizeof path);
+  if (fd >= 0) *debugFileName = strdup(path);
+  return fd;
 }
 
 char* debugInfoPath = nullptr;
 const Dwfl_Callbacks kCallbacks = {
     .find_elf = dwfl_build_id_find_elf,
-    .find_debuginfo = NoSeparateDebugInfo,
+    .find_debuginfo = LocalDebugFile,
     .section_address = dwfl_offline_section_address,
     .debuginfo_path = &debugInfoPath,
 };
