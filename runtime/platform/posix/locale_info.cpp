@@ -209,7 +209,7 @@ std::optional<std::u32string> Decode(std::string_view bytes, const char* codeset
     const auto byte = [&](size_t k) {
       return static_cast<char32_t>(static_cast<unsigned char>((*wide)[i + k]));
     };
-    text += byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    text += static_cast<char32_t>(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
   }
   return text;
 }

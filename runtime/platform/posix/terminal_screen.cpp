@@ -1,6 +1,7 @@
 #include "platform/posix/terminal_screen.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/posix/code_page_437.h"
 
@@ -171,7 +172,7 @@ void TerminalScreen::ScrollWholeScreenUp(int rows, uint8_t fillChar, uint16_t fi
 
   const Cell blank{' ', kDefaultAttribute, true};
   const Cell fill{fillChar, fillAttribute, true};
-  size_t shift = static_cast<size_t>(rows) * width_;
+  const auto shift = static_cast<std::ptrdiff_t>(static_cast<size_t>(rows) * width_);
   for (auto* cells : {&wanted_, &shown_}) {
     std::move(cells->begin() + shift, cells->end(), cells->begin());
     std::fill(cells->end() - shift, cells->end(), cells == &wanted_ ? fill : blank);
