@@ -12,7 +12,7 @@ PREFIX ?= /usr/local
 # The build's own make needs no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test build configure setup clean install package lint fuzz fuzz-smoke
+.PHONY: all run test build configure setup clean install package lint pictures fuzz fuzz-smoke
 
 all: build
 
@@ -62,6 +62,10 @@ fuzz-smoke: fuzz
 # Formatting, clang-tidy, shellcheck and the manual pages; clean or it fails.
 lint: configure
 	@bash scripts/lint build
+
+# The README's pictures, taken from the programs' screens in tmux.
+pictures: build
+	@bash scripts/pictures build/bin docs/pictures
 
 clean:
 	@rm -rf build build-*
