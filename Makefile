@@ -16,7 +16,7 @@ MAKEFLAGS += --no-print-directory
 
 WINDOWS_PRESET ?= $(if $(CI),windows-ci,windows)
 
-.PHONY: all run test build configure setup clean install package lint fuzz fuzz-smoke
+.PHONY: all run test build configure setup clean install package lint pictures fuzz fuzz-smoke
 .PHONY: windows windows-test windows-setup
 
 all: build
@@ -67,6 +67,10 @@ fuzz-smoke: fuzz
 # Formatting, clang-tidy, shellcheck and the manual pages; clean or it fails.
 lint: configure
 	@bash scripts/lint build
+
+# The README's pictures, taken from the programs' screens in tmux.
+pictures: build
+	@bash scripts/pictures build/bin docs/pictures
 
 windows-setup:
 	@bash scripts/install-deps windows

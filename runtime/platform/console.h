@@ -65,6 +65,10 @@ class Console {
 
   // False when there is no screen to describe; the record is left untouched.
   virtual bool GetScreenBufferInfo(ScreenBufferInfo& info) = 0;
+  // The same record where its cursor is not needed. A terminal tells its
+  // cursor only when asked, a round trip that start-up can do without; the
+  // cursor in the record may then be anything.
+  virtual bool GetWindowInfo(ScreenBufferInfo& info) { return GetScreenBufferInfo(info); }
   virtual bool SetCursorPosition(Coord cell) = 0;
   // One character or one attribute into `count` cells from `first` onward
   // along its row (and on into the next rows, as a console does).
@@ -90,8 +94,10 @@ class Console {
   // True once no event will ever come again: standard input that is not a
   // terminal has reached its end, or a test's script of keys has run out.
   virtual bool InputEnded() = 0;
-  // Sends what the operations so far have drawn to the screen. The driver
-  // calls it at the end of each of its operations.
+  // One of the driver's operations is complete; the driver calls it at the
+  // end of each. A console whose operations act at once has nothing left to
+  // do. The terminal console keeps the drawing for the frame it sends when
+  // the program waits, and sends nothing here.
   virtual void Flush() = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/cursor_report.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace rtl {
@@ -57,39 +59,6 @@ bool SameTerminal(Handle a, Handle b) {
          sa.st_rdev == sb.st_rdev;
 }
 
-// A cursor-position report, ESC "[" row ";" column "R", in `bytes`: where it
-// starts and how long it is; false while there is none (or only its start).
-bool FindCursorReport(const std::string& bytes, size_t& start, size_t& length, int& row,
-                      int& column) {
-  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
-    if (bytes[i] != '\x1b' || bytes[i + 1] != '[') continue;
-    size_t j = i + 2;
-    int numbers[2] = {0, 0};
-    int which = 0;
-    bool digits = false;
-    for (; j < bytes.size(); ++j) {
-      char c = bytes[j];
-      if (c >= '0' && c <= '9' && numbers[which] < 100000) {
-        numbers[which] = numbers[which] * 10 + (c - '0');
-        digits = true;
-      } else if (c == ';' && which == 0 && digits) {
-        which = 1;
-        digits = false;
-      } else {
-        break;
-      }
-    }
-    if (j < bytes.size() && bytes[j] == 'R' && which == 1 && digits) {
-      start = i;
-      length = j + 1 - i;
-      row = numbers[0];
-      column = numbers[1];
-      return true;
-    }
-  }
-  return false;
-}
-
 int MillisecondsUntil(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return static_cast<int>(std::max<long long>(left.count(), 0));
@@ -104,7 +73,6 @@ bool TerminalSize(Handle output, int& width, int& height) {
   return true;
 }
 
-// The locale name the environment selects for the character type.
 // The locale name the environment selects for the character type, or null
 // when it selects none.
 const char* CharacterTypeLocaleName() {
@@ -115,7 +83,31 @@ const char* CharacterTypeLocaleName() {
   return nullptr;
 }
 
+// The terminal's output mode sends LF as CR LF: a line feed lands in the
+// first column. Without that mode known, it is taken as on, as terminals
+// start.
+bool LineFeedReturns(Handle output) {
+  termios modes{};
+  if (tcgetattr(output, &modes) != 0) return true;
+  return (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0;
+}
+
+// The terminal console that draws on a terminal, once there is one.
+TerminalConsole* liveTerminal = nullptr;
+
 }  // namespace
+
+void ShowTerminalFrame() {
+  if (liveTerminal != nullptr) liveTerminal->ShowFrame();
+}
+
+void ShowLastTerminalFrame() {
+  if (liveTerminal == nullptr) return;
+  liveTerminal->ShowFrame();
+  // Every frame ends in the default colours, and the cursor is never hidden:
+  // the look is as the terminal's own already.
+  LookGivenBack();
+}
 
 bool TerminalCharsetIsUtf8() {
   // No locale chosen at all is what a container, a cron job or an ssh
@@ -150,10 +142,12 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
     width = SizeFromEnvironment("COLUMNS", kFallbackWidth);
     height = SizeFromEnvironment("LINES", kFallbackHeight);
   }
-  screen_ = std::make_unique<TerminalScreen>(std::min(width, kLargestSide),
-                                             std::min(height, kLargestSide), utf8);
+  screen_ = std::make_unique<TerminalScreen>(
+      std::min(width, kLargestSide), std::min(height, kLargestSide), utf8,
+      TerminalAbilitiesOf(std::getenv("TERM")), LineFeedReturns(output));
   askable_ = rawInput_ && SameTerminal(input, output);
   NoteTerminalOutput(output);
+  liveTerminal = this;
 }
 
 void TerminalConsole::LearnCursor() {
@@ -176,6 +170,11 @@ void TerminalConsole::LearnCursor() {
 bool TerminalConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
   if (!screen_) return false;
   LearnCursor();
+  return GetWindowInfo(info);
+}
+
+bool TerminalConsole::GetWindowInfo(ScreenBufferInfo& info) {
+  if (!screen_) return false;
   int16_t w = static_cast<int16_t>(screen_->Width());
   int16_t h = static_cast<int16_t>(screen_->Height());
   info.Size = Coord{w, h};
@@ -228,16 +227,22 @@ bool TerminalConsole::SetCursorPosition(Coord cell) {
   if (!screen_ || !screen_->Contains(cell)) return false;
   screen_->SetCursor(cell);
   cursorKnown_ = true;
+  drawn_ = true;
   return true;
 }
 
 bool TerminalConsole::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
-  return screen_ && screen_->Contains(first) && (screen_->FillCharacter(ch, count, first), true);
+  if (!screen_ || !screen_->Contains(first)) return false;
+  screen_->FillCharacter(ch, count, first);
+  drawn_ = true;
+  return true;
 }
 
 bool TerminalConsole::FillAttribute(uint16_t attribute, uint32_t count, Coord first) {
-  return screen_ && screen_->Contains(first) &&
-         (screen_->FillAttribute(attribute, count, first), true);
+  if (!screen_ || !screen_->Contains(first)) return false;
+  screen_->FillAttribute(attribute, count, first);
+  drawn_ = true;
+  return true;
 }
 
 bool TerminalConsole::WriteCharacter(uint8_t ch, Coord cell) {
@@ -252,6 +257,7 @@ bool TerminalConsole::ScrollBuffer(SmallRect source, SmallRect clip, Coord desti
                                    uint8_t fillChar, uint16_t fillAttribute) {
   if (!screen_) return false;
   screen_->Scroll(source, clip, destination, fillChar, fillAttribute);
+  drawn_ = true;
   return true;
 }
 
@@ -310,9 +316,9 @@ bool TerminalConsole::ReadInput(InputRecord& record) {
 }
 
 void TerminalConsole::Sleep(uint32_t milliseconds) {
-  // While the program waits for a key, the screen follows a resize or a
-  // continue at once.
-  if (screen_ && FollowTerminal()) Draw();
+  // What the program drew is shown before it waits; while it waits for a
+  // key, the screen follows a resize or a continue at once.
+  ShowFrame();
   // Only input can make a key, so the wait lasts until input comes (or the
   // rest of a sequence is overdue): waiting for a key takes no time.
   if (!endOfInput_ && !decoder_.HasEvent()) {
@@ -330,13 +336,24 @@ void TerminalConsole::Sleep(uint32_t milliseconds) {
 
 bool TerminalConsole::InputEnded() {
   TakeInput();
-  return endOfInput_ && !decoder_.HasEvent() && !decoder_.HoldsPartial();
+  bool ended = endOfInput_ && !decoder_.HasEvent() && !decoder_.HoldsPartial();
+  // Where a program would wait for a key that never comes, it shows its frame.
+  if (ended) ShowFrame();
+  return ended;
 }
 
-void TerminalConsole::Flush() {
-  if (!screen_) return;
-  FollowTerminal();
-  Draw();
+void TerminalConsole::ShowFrame() {
+  if (!screen_ || drawing_) return;
+  drawing_ = true;
+  bool followed = FollowTerminal();
+  if (drawn_ || followed) {
+    LearnCursor();  // the frame ends with the cursor where the console has it
+    screen_->Render(batch_);
+    drawn_ = false;
+  }
+  Send(batch_);
+  batch_.clear();
+  drawing_ = false;
 }
 
 bool TerminalConsole::FollowTerminal() {
@@ -352,18 +369,15 @@ bool TerminalConsole::FollowTerminal() {
   return true;
 }
 
-void TerminalConsole::Draw() {
-  LearnCursor();  // the batch ends with the cursor where the console has it
-  screen_->Render(batch_);
-  Send(batch_);
-  batch_.clear();
-}
-
 void TerminalConsole::Send(const std::string& bytes) {
   if (bytes.empty()) return;
+  // Our own bytes call for no frame ahead of them.
+  bool wasDrawing = drawing_;
+  drawing_ = true;
   uint32_t written;
   WriteHandle(output_, reinterpret_cast<const uint8_t*>(bytes.data()),
               static_cast<uint32_t>(bytes.size()), written);
+  drawing_ = wasDrawing;
 }
 
 }  // namespace rtl

@@ -164,6 +164,10 @@ void NoteTerminalOutput(Handle output) {
   InstallHandlers();
 }
 
+void LookGivenBack() {
+  touchedOutput = -1;
+}
+
 bool TakeResumed() {
   return TakeFlag(resumed);
 }

@@ -17,6 +17,9 @@ bool EnterRawInputMode(Handle input);
 // Output has gone to the terminal on `output`: giving the terminal back then
 // also resets the colours and shows the cursor there.
 void NoteTerminalOutput(Handle output);
+// The terminal's look is its default one already: giving the terminal back
+// leaves its output alone.
+void LookGivenBack();
 
 // True once after the program was stopped from outside and continued: what
 // the terminal shows may have been changed by others meanwhile.
