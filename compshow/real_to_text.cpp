@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "large_integer_digits.h"
+#include "integer_part_digits.h"
 #include "real_to_text.h"
 
 static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64,
@@ -186,15 +186,19 @@ int64_t DigitOfQuotient(ExactValue q, uint64_t h) {
   return static_cast<int64_t>(whole + (IsWhole(q) ? 0 : 1)) - static_cast<int64_t>(h);
 }
 
-// The digits that a large value's chain of quotients gives, taken from one
-// scaling where that is proved to give the same; false where it is not.
-bool LargeIntPart(DigitState& s, long double q, long double oneBound) {
+// The digits that the chain of quotients gives, taken from the value's own
+// digits or from one scaling where that is proved to give the same; false
+// where it is not.
+bool ScaledIntPart(DigitState& s, const long double& q, long double oneBound) {
   const ExtendedBits bits = BitsOf(q);
   const int32_t binaryExponent = bits.Exponent - ExponentBias;
-  if (binaryExponent < 64) return false;
+  const uint64_t bound = BitsOf(oneBound).Significand;
   LeadingDigits lead;
-  if (!LargeIntegerDigits(bits.Significand, binaryExponent, s.Budget, BitsOf(oneBound).Significand,
-                          lead)) {
+  if (binaryExponent < 59) {
+    if (!ModerateIntegerDigits(bits.Significand, binaryExponent, s.Budget, bound, lead)) {
+      return false;
+    }
+  } else if (!LargeIntegerDigits(bits.Significand, binaryExponent, s.Budget, bound, lead)) {
     return false;
   }
   s.Exponent = lead.Exponent;
@@ -204,8 +208,12 @@ bool LargeIntPart(DigitState& s, long double q, long double oneBound) {
     s.Text[position] = static_cast<char>('0' + digits % 10);
     digits /= 10;
   }
-  s.Budget = -1;
-  if (lead.RoundUp) RoundStr(s.Text, s.Last);
+  if (lead.Cut) {
+    s.Budget = -1;
+    if (lead.RoundUp) RoundStr(s.Text, s.Last);
+  } else {
+    s.Budget -= lead.Count;
+  }
   return true;
 }
 
@@ -213,7 +221,7 @@ bool LargeIntPart(DigitState& s, long double q, long double oneBound) {
 // from the successive quotients by 10. Digits past the budget are not
 // written: the next one alone decides whether the last written rounds up.
 void GetIntPart(DigitState& s, long double q, long double oneBound) {
-  if (LargeIntPart(s, q, oneBound)) return;
+  if (q >= 1 && ScaledIntPart(s, q, oneBound)) return;
   long double quotients[StoredQuotients];
   int count = 0;
   while (q > oneBound) {
@@ -255,6 +263,19 @@ const char* SpecialText(const ExtendedBits& bits) {
   return nullptr;
 }
 
+// Multiplies by 10 until `a` (not 0) reaches `bound`, counting the steps.
+// A loop of its own keeps `a` in a register: in the caller it would live in
+// memory, a store and a load in every step.
+[[gnu::noinline]] long double ScaleToTenth(long double a, long double bound, int32_t& steps) {
+  int32_t count = 0;
+  while (a < bound) {
+    a = a * 10;
+    ++count;
+  }
+  steps = count;
+  return a;
+}
+
 // The digits of `a` (not negative) with the carry slot in front, and their
 // exponent. `decimals` is negative for the scientific layout. Afterwards the
 // digits stand at 2..Last, the carry slot's "1" included when a carry
@@ -277,10 +298,7 @@ int MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
   if (s.Last == CarrySlot && a != 0) {
     // Leading zeros after the point use up decimals in the fixed layout only.
     int32_t zeros = 0;
-    while (a < tenthBound) {
-      a = a * 10;
-      ++zeros;
-    }
+    a = ScaleToTenth(a, tenthBound, zeros);
     s.Exponent -= zeros + 1;
     if (decimals >= 0) s.Budget -= zeros;
   }
@@ -289,7 +307,10 @@ int MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
     const long double half = 0.5L / PowersOfTen[s.Budget];
     if (kindCode != RealSingle) a = a + a * correction;
     if (a >= half) a = a + half;
-    ExactValue x = ExactOf(a);
+    // Stored once: the loops above keep `a` in a register only while
+    // nothing takes its address.
+    const long double start = a;
+    ExactValue x = ExactOf(start);
     if (WholeOf(x) == 1) RoundStr(s.Text, s.Last);
     for (int32_t i = 0; i < s.Budget; ++i) {
       x = TenTimesFraction(x);

@@ -12,7 +12,7 @@
 // those of the exact quotients, which are the decimal digits of one scaled
 // number X = value / 10^k; that is what is checked here, in fixed point with
 // 64 fraction bits.
-#include "large_integer_digits.h"
+#include "integer_part_digits.h"
 
 #include <array>
 
@@ -102,6 +102,7 @@ constexpr uint64_t PowersOfTen[] = {1,
 
 // A value of this size gives at most 17 digits from its integer part.
 constexpr int32_t MostDigits = 17;
+constexpr int32_t StoredQuotients = 18;
 constexpr uint128 One = uint128{1} << 64;
 
 // value / 10^k in fixed point with 64 fraction bits, rounded down; the exact
@@ -152,8 +153,9 @@ bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t bu
     }
   }
   const int32_t quotients = decimalExponent + 1;
-  // From 2^64 up there are at least 20 quotients, more than the digits taken.
-  if (quotients <= MostDigits + 1) return false;
+  // Quotients must be left over; up to 18 of them, all are used when the
+  // budget allows.
+  if (quotients <= count || (quotients <= StoredQuotients && budget >= quotients)) return false;
 
   // How far any of the quotients involved may lie from the exact figure,
   // measured in units of X's last fraction bit.
@@ -175,7 +177,65 @@ bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t bu
   out.Digits = whole / 10;
   out.Count = count;
   out.Exponent = quotients - 1;
+  out.Cut = true;
   out.RoundUp = roundUp;
+  return true;
+}
+
+bool ModerateIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t budget,
+                           uint64_t oneBoundSignificand, LeadingDigits& out) {
+  if (binaryExponent < 0 || binaryExponent > 58) return false;
+  // The value in fixed point with 64 fraction bits, exactly: X = Q1.
+  const uint128 x = static_cast<uint128>(significand) << (binaryExponent + 1);
+  const uint64_t whole = static_cast<uint64_t>(x >> 64);
+  const uint64_t fraction = static_cast<uint64_t>(x);
+  int32_t digits = 1;
+  while (digits < 19 && whole >= PowersOfTen[digits]) ++digits;
+
+  // Quotient j is X / 10^(j−1) within a factor (1 ± g); in X's units every
+  // one of them lies within this margin of the exact figure.
+  const uint128 drift = static_cast<uint128>(whole + 1) * static_cast<uint64_t>(digits + 2);
+  const uint128 margin = drift + (drift >> 8) + 4;
+  // The quotient count: `digits`, or one more when X / 10^digits, just below
+  // 1, still exceeds oneBound.
+  const uint128 topBound = static_cast<uint128>(oneBoundSignificand) * PowersOfTen[digits];
+  int32_t quotients;
+  if (x > topBound + margin) {
+    quotients = digits + 1;
+  } else if (x + margin <= topBound) {
+    quotients = digits;
+    const uint128 lowBound = static_cast<uint128>(oneBoundSignificand) * PowersOfTen[digits - 1];
+    if (x <= lowBound + margin) return false;
+  } else {
+    return false;
+  }
+  if (quotients > StoredQuotients) return false;
+
+  // A whole value: every quotient is exact while it is whole, and otherwise
+  // at least a unit of X away from a whole number or the half-way point of
+  // the next digit, which is more than the margin. A value with a fraction:
+  // no quotient near a whole number, so X not near a multiple of 10.
+  if (fraction != 0) {
+    const uint128 lastTen = (static_cast<uint128>(whole % 10) << 64) | fraction;
+    if (lastTen <= margin || lastTen + margin >= 10 * One) return false;
+  }
+  const int32_t count = budget < quotients ? budget : quotients;
+  const int32_t left = quotients - count;  // quotients not used
+  out.Digits = whole / PowersOfTen[left];
+  out.Count = count;
+  out.Exponent = quotients - 1;
+  out.Cut = left > 0;
+  out.RoundUp = false;
+  if (left > 0) {
+    // The next digit is that of quotient `left`; the first quotient is the
+    // value itself, exact.
+    out.RoundUp = (whole / PowersOfTen[left - 1]) % 10 >= 5;
+    if (left >= 2 && fraction != 0) {
+      const uint128 rest = (static_cast<uint128>(whole % PowersOfTen[left]) << 64) | fraction;
+      const uint128 half = static_cast<uint128>(5 * PowersOfTen[left - 1]) << 64;
+      if (out.RoundUp ? rest - margin < half : rest + margin >= half) return false;
+    }
+  }
   return true;
 }
 
