@@ -1,14 +1,20 @@
-# A thin front over CMake: `make run` and `make test` install what is missing,
-# configure, build, and then run a program or every test.
+# A thin front over CMake: `make` builds everything, `make run` and `make test`
+# install what is missing, configure, build, and then run a program or every
+# test; `make install` and `make package` put the programs in place.
 PROGRAMS := compshow moneyshow signshow dicebox
 PROGRAM ?= dicebox
 PRESET ?= $(if $(CI),ci,default)
 JOBS ?= $(shell nproc)
+# The folder each preset builds in (CMakePresets.json).
+BUILD_DIR = $(if $(filter default ci,$(PRESET)),build,build-$(PRESET))
+PREFIX ?= /usr/local
 
 # The build's own make needs no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test build configure setup clean
+.PHONY: all run test build configure setup clean install package lint pictures fuzz fuzz-smoke
+
+all: build
 
 setup:
 	@bash scripts/install-deps
@@ -24,10 +30,42 @@ run: configure
 	@case " $(PROGRAMS) " in *" $(PROGRAM) "*) ;; \
 	  *) echo "PROGRAM is one of: $(PROGRAMS)" >&2; exit 2 ;; esac
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(PROGRAM)
-	@./build/bin/$(PROGRAM)
+	@./$(BUILD_DIR)/bin/$(PROGRAM)
 
+# A sanitizer build's findings land in files (presets asan); each run starts
+# without any and fails on any it leaves.
 test: build
-	@ctest --preset $(PRESET) -j $(JOBS)
+	@rm -rf $(BUILD_DIR)/sanitizer-logs
+	@ctest --preset $(PRESET) -j $(JOBS); status=$$?; \
+	  bash scripts/check-sanitizer-logs $(BUILD_DIR)/sanitizer-logs && exit $$status
+
+# The programs in $(PREFIX)/bin, their manual pages in $(PREFIX)/share/man/man1.
+install: build
+	@cmake --install build --prefix "$(PREFIX)"
+
+# The Debian package, in build/package/.
+package: build
+	@cd build && cpack -G DEB
+
+# The fuzz targets (clang, libFuzzer, ASan + UBSan) in build-fuzz/, and a short
+# run of each; FUZZ_SECONDS and FUZZ_PARALLEL set how long and how many at once.
+FUZZ_SECONDS ?= 30
+FUZZ_PARALLEL ?= 4
+
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+fuzz-smoke: fuzz
+	@bash fuzz/smoke.sh build-fuzz/bin $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
+# Formatting, clang-tidy, shellcheck and the manual pages; clean or it fails.
+lint: configure
+	@bash scripts/lint build
+
+# The README's pictures, taken from the programs' screens in tmux.
+pictures: build
+	@bash scripts/pictures build/bin docs/pictures
 
 clean:
-	@rm -rf build
+	@rm -rf build build-*

@@ -1,6 +1,6 @@
 #include "random.h"
 
-#include "platform/tick_count.h"
+#include "tick_count.h"
 
 SeedVariable RandSeed;
 
@@ -26,9 +26,9 @@ void BuildState(uint32_t seed) {
   position = StateSize;  // the first draw twists
 }
 
-inline uint32_t Mix(uint32_t upper, uint32_t lower, uint32_t far) {
+inline uint32_t Mix(uint32_t upper, uint32_t lower, uint32_t distant) {
   uint32_t y = (upper & UpperBit) | (lower & LowerBits);
-  return far ^ (y >> 1) ^ ((y & 1) != 0 ? TwistConstant : 0);
+  return distant ^ (y >> 1) ^ ((y & 1) != 0 ? TwistConstant : 0);
 }
 
 // Refills all 624 words; split in three runs so no index wraps inside a loop.

@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       default: {
         const std::vector<uint8_t> bytes = in.ConsumeBytes<uint8_t>(10);
-        std::memcpy(&extendeds[i], bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(&extendeds[i], bytes.data(), bytes.size());
         args.push_back(rtl::Arg(extendeds[i]));
         anyExtended = true;
         break;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "format_settings.h"
-#include "platform/locale_info.h"
+#include "locale_answers.h"
 
 namespace rtl {
 

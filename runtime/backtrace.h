@@ -5,11 +5,8 @@
 
 namespace rtl {
 
-// Loads the program's line information; called once at start-up. Reports
-// still work without it: every line is then the address alone.
-void InstallBackTraceFormatter();
-
-// "  $" + address, then what the line information knows of it. A return
+// "  $" + address, then what the line information knows of it; the address
+// alone when there is none. A return
 // address is looked up one byte back, so its line is that of the call.
 std::string BackTraceLine(void* address, bool isReturnAddress);
 

@@ -9,6 +9,7 @@
 
 #include "backtrace.h"
 #include "error_report.h"
+#include "platform/stack.h"
 #include "run_error.h"
 #include "text_rec.h"
 
@@ -117,8 +118,8 @@ void RaiseRunError(uint16_t number, void* address, void* frame, bool isReturnAdd
 }
 
 void Raise(Exception* e) {
-  void* callerFrame = *static_cast<void**>(__builtin_frame_address(0));
-  RecordRaise(*e, __builtin_return_address(0), callerFrame, true);
+  CallSite caller = CallerOfRoutine();
+  RecordRaise(*e, caller.Address, caller.Frame, true);
   e->Throw();
   __builtin_unreachable();  // every Throw throws
 }

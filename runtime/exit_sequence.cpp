@@ -1,5 +1,6 @@
 #include "error_report.h"
 #include "platform/handles.h"
+#include "platform/stack.h"
 #include "run_error.h"
 #include "text_io.h"
 
@@ -8,8 +9,7 @@ namespace rtl {
 void Halt(int32_t code) {
   // Where the program asked to end: a failure found while flushing at a
   // normal end is reported there.
-  void* callerAddress = __builtin_return_address(0);
-  void* callerFrame = *static_cast<void**>(__builtin_frame_address(0));
+  CallSite caller = CallerOfRoutine();
 
   ExitCode = code;
   if (ErrorAddr != nullptr) {
@@ -22,7 +22,7 @@ void Halt(int32_t code) {
     if (InOutRes != 0 && ExitCode == 0 && ErrorAddr == nullptr) {
       uint16_t number = InOutRes;
       InOutRes = 0;
-      RunError(number, callerAddress, callerFrame);
+      RunError(number, caller.Address, caller.Frame);
     }
   }
   // The platform gives back what it holds (a terminal's modes) on the way out.

@@ -17,7 +17,9 @@ bool CountsAsCharacterDevice(Handle handle) {
 
 namespace {
 
-void PlainClose(TextRec& t) { t.Mode = FileMode::Closed; }
+void PlainClose(TextRec& t) {
+  t.Mode = FileMode::Closed;
+}
 
 }  // namespace
 
@@ -71,4 +73,3 @@ void OpenPlain(TextRec& t, Handle handle, FileMode mode) {
 }
 
 }  // namespace rtl
-

@@ -4,11 +4,6 @@
 
 namespace rtl {
 
-// The floating-point control the programs run with: 64-bit precision,
-// rounding to nearest, invalid operation, division by zero and overflow
-// unmasked (they fault), the other exceptions masked.
-void SetFloatingPointControl();
-
 void InstallProcessorFaultHandlers();
 
 }  // namespace rtl

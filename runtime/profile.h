@@ -17,14 +17,14 @@ enum class CharDeviceRule : uint8_t { FileType, StandardHandle };
 enum class BackTraceStyle : uint8_t { RoutineAndFile, FileOnly };
 
 struct ProgramProfile {
-  bool ExceptionForm;              // run-time errors become exception objects
-  ReportChannel ReportTo;          // where the run-time error report goes
-  uint8_t AddressDigits;           // 8 or 16 hexadecimal digits in reports
+  bool ExceptionForm;      // run-time errors become exception objects
+  ReportChannel ReportTo;  // where the run-time error report goes
+  uint8_t AddressDigits;   // 8 or 16 hexadecimal digits in reports
   CharDeviceRule CharDevice;
   uint16_t FilenameTooLongResult;  // the I/O result of a name that is too long
   BackTraceStyle BackTrace;
-  bool StopAtStackTop;             // the frame walk also stops beyond the stack's top
-  void (*StartStep)();             // the per-program start-up step, or null
+  bool StopAtStackTop;  // the frame walk also stops beyond the stack's top
+  void (*StartStep)();  // the per-program start-up step, or null
 };
 
 // The profile of the running program; valid after start-up.

@@ -1,6 +1,7 @@
 #include "run_error.h"
 
 #include "exceptions.h"
+#include "platform/stack.h"
 #include "profile.h"
 
 namespace rtl {
@@ -37,9 +38,8 @@ void IOCheck() {
   if (InOutRes == 0) return;
   uint16_t number = InOutRes;
   InOutRes = 0;
-  // Our caller's frame is the one our own frame links to.
-  void* callerFrame = *static_cast<void**>(__builtin_frame_address(0));
-  RunError(number, __builtin_return_address(0), callerFrame);
+  CallSite caller = CallerOfRoutine();
+  RunError(number, caller.Address, caller.Frame);
 }
 
 }  // namespace rtl

@@ -189,7 +189,8 @@ void AssignCrt(TextRec& t) {
 }
 
 void CrtStart() {
-  ScreenBufferInfo info = ReadScreenBufferInfo();
+  ScreenBufferInfo info{};
+  ActiveConsole().GetWindowInfo(info);
   TextAttr = static_cast<uint8_t>(info.Attributes & 0xFF);
   WindMinX = info.Window.Left + 1;
   WindMinY = info.Window.Top + 1;

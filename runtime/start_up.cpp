@@ -1,6 +1,6 @@
-#include "backtrace.h"
 #include "exceptions.h"
 #include "plain_device.h"
+#include "platform/processor.h"
 #include "processor_faults.h"
 #include "profile.h"
 #include "run_error.h"
@@ -25,7 +25,9 @@ const ProgramProfile* activeProfile = &kNoProgram;
 
 }  // namespace
 
-const ProgramProfile& ActiveProfile() { return *activeProfile; }
+const ProgramProfile& ActiveProfile() {
+  return *activeProfile;
+}
 
 void StartUp(const ProgramProfile& profile) {
   activeProfile = &profile;
@@ -43,7 +45,6 @@ void StartUp(const ProgramProfile& profile) {
   OpenPlain(StdErr, error, FileMode::Output);
   InOutRes = 0;
 
-  InstallBackTraceFormatter();
   if (profile.ExceptionForm) InstallExceptionForm();
   if (profile.StartStep != nullptr) profile.StartStep();
 }

@@ -4,6 +4,7 @@
 set -u
 compshow=$1
 fixture=$2
+# shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 
 expect_status() {  # name expected actual

@@ -6,6 +6,7 @@
 set -u
 dicebox=$1
 source=$2
+# shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 
 expect_status() {  # name expected actual

@@ -8,6 +8,7 @@
 #   dicebox_tmux_test.sh DICEBOX
 set -u
 dicebox=$1
+# shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 use_tmux dicebox-test  # UTF-8: rows are sliced by characters, not bytes
 
@@ -223,6 +224,7 @@ finish 0
 
 # Every size down to a single cell plays a whole game without harm.
 for size in "79 23" "20 5" "1 1"; do
+  # shellcheck disable=SC2086 # the size is two words, columns and rows
   start_game $size
   wait_raw
   tm send-keys -t game 5 Enter y Enter n Enter y Enter 0 Enter

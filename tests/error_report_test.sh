@@ -6,6 +6,7 @@
 set -u
 fixture=$1
 source=$2
+# shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 
 # The number of the source line that carries the marker "line: NAME".
@@ -156,6 +157,7 @@ mkdir -p "$work/debuginfod/buildid/$build_id"
 cp "$fixture" "$work/debuginfod/buildid/$build_id/debuginfo"
 export DEBUGINFOD_URLS="file://$work/debuginfod" DEBUGINFOD_CACHE_PATH="$work/debuginfod-cache"
 for profile in "dicebox 16" "32bit 8,"; do
+  # shellcheck disable=SC2086 # a profile is two words
   set -- $profile
   run "$1 stripped" 104 "$work/stripped" "$1" read
   [ -e "$DEBUGINFOD_CACHE_PATH" ] && fail "$1 stripped: a debuginfod server was asked"

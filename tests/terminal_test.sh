@@ -8,6 +8,7 @@ mode=$1
 signshow=$2
 fixture=$3
 test_mode=$mode
+# shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 use_tmux "rtl-terminal-$mode"
 
@@ -148,6 +149,7 @@ case "$mode" in
     start "$signshow"
     wait_until "the sign" shows "Ten Million Flies"
     hostile=$'a\e[2Jb\e]0;TITLE\ac\eP1$r0m\e\\d\e[?1049he\e_apc\e\\f\e[31mg'
+    # shellcheck disable=SC2046 # one argument per byte
     tm send-keys -H $(printf '%s' "$hostile" | od -An -tx1)
     wait_until "the pasted text" row_is 13 "abcdefg"
     sign_shown
@@ -172,7 +174,7 @@ case "$mode" in
       tm send-keys -l typed
       wait_until "the echo" shows "typed"
       if [ "$by" = keys ]; then
-        case "$signal" in INT) tm send-keys C-c ;; QUIT) tm send-keys 'C-\' ;; esac
+        case "$signal" in INT) tm send-keys C-c ;; QUIT) tm send-keys "C-\\" ;; esac
       else
         kill -s "$signal" "$(cat "$work/pid")"
       fi

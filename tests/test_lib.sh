@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the black-box test scripts: a scratch folder that goes away at the
 # end, a count of failures, and the closing line. Source it first:
 #   source "$(dirname "$0")/test_lib.sh"

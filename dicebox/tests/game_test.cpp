@@ -20,7 +20,7 @@ class GameTest : public ScreenTest {
  protected:
   // Types `line` and Enter once the game waits for input, after `check` has
   // looked at the screen as the previous answer left it.
-  void Answer(const std::string& line, std::function<void()> check = nullptr) {
+  void Answer(const std::string& line, const std::function<void()>& check = nullptr) {
     console.Steps.push_back([this, line, check] {
       if (check) check();
       console.QueueText(line + "\r");

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/tick_count.h"
+#include "tick_count.h"
 
 namespace {
 

@@ -12,6 +12,7 @@ std::vector<int> ThrowsOfSeedOne(int skip, int count) {
   std::mt19937 reference(1);
   reference.discard(static_cast<unsigned long long>(skip));
   std::vector<int> throws;
+  throws.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
     throws.push_back(static_cast<int>((uint64_t{reference()} * 6) >> 32));
   return throws;

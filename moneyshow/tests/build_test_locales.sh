@@ -36,10 +36,17 @@ pids+=($!)
 # What localedef refuses unless forced, as a hand-made locale file may hold.
 build "$here/locales/xx_NODOT" UTF-8 xx_NODOT.UTF-8 -c &
 pids+=($!)
+# Texts that would steer or spoof the terminal: a symbol whose GB18030 bytes
+# hold 9B (CSI), and format characters in UTF-8.
+build "$here/locales/xx_CSI" GB18030 xx_CSI.GB18030 &
+pids+=($!)
+build "$here/locales/xx_BIDI" UTF-8 xx_BIDI.UTF-8 &
+pids+=($!)
 for p in "${pids[@]}"; do wait "$p"; done
 
 status=0
-for l in "${system_locales[@]/%/.UTF-8}" "${legacy_locales[@]}" xx_SEP.UTF-8 xx_NODOT.UTF-8; do
+for l in "${system_locales[@]/%/.UTF-8}" "${legacy_locales[@]}" xx_SEP.UTF-8 xx_NODOT.UTF-8 \
+  xx_CSI.GB18030 xx_BIDI.UTF-8; do
   for category in LC_NUMERIC LC_MONETARY LC_TIME; do
     if [ ! -f "$dir/$l/$category" ]; then
       echo "could not build $l ($category missing):"

@@ -1,6 +1,6 @@
 // The locale answers of the user's POSIX locale, against locales built for
 // the tests (LOCPATH points at them).
-#include "platform/locale_info.h"
+#include "platform/posix/posix_locale.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>
@@ -133,6 +133,43 @@ TEST(LocaleInfo, AnswersAreSingleByteText) {
   EXPECT_EQ(FloatToStrF(1234.56_cur, FloatFormatKind::Money, 9999, -1, s), "1,234.56");
 }
 
+// Text with a character that hides, reorders or breaks what stands around
+// it is no answer; the characters next to those ranges are text.
+TEST(LocaleInfo, TextThatCouldSpoofTheTerminalIsNoAnswer) {
+  const std::optional<std::string> none;
+  const struct {
+    LCTYPE Type;
+    std::optional<std::string> Answer;
+  } cases[] = {
+      {LOCALE_SMONTHNAME1, none},             // U+202E right-to-left override
+      {LOCALE_SMONTHNAME1 + 1, none},         // U+2066 left-to-right isolate
+      {LOCALE_SMONTHNAME1 + 2, none},         // U+200B zero width space
+      {LOCALE_SMONTHNAME1 + 3, none},         // U+200D zero width joiner
+      {LOCALE_SMONTHNAME1 + 4, none},         // U+FEFF zero width no-break space
+      {LOCALE_SMONTHNAME1 + 5, none},         // U+2028 line separator
+      {LOCALE_SMONTHNAME1 + 6, none},         // U+2029 paragraph separator
+      {LOCALE_SMONTHNAME1 + 7, none},         // U+00AD soft hyphen
+      {LOCALE_SMONTHNAME1 + 8, none},         // U+E0041 tag latin capital letter A
+      {LOCALE_SMONTHNAME1 + 9, none},         // U+0085 next line
+      {LOCALE_SMONTHNAME1 + 10, "a\u202Fb"},  // narrow no-break space
+      {LOCALE_SMONTHNAME1 + 11, "a\u200Ab"},  // hair space
+      {LOCALE_SDAYNAME7, "a\u2030b"},         // per mille sign
+      {LOCALE_SDAYNAME1, none},               // U+061C Arabic letter mark
+      {LOCALE_SDAYNAME1 + 1, none},           // U+2069 pop directional isolate
+      {LOCALE_SDAYNAME1 + 2, "a\u00E9b"},
+      {LOCALE_SDAYNAME1 + 3, none},  // U+110BD Kaithi number sign
+      {LOCALE_SCURRENCY, none},      // U+202E, then "$"
+  };
+  auto bidi = OpenPosixLocale("xx_BIDI.UTF-8");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.Type);
+    EXPECT_EQ(Query(*bidi, c.Type), c.Answer);
+  }
+  TFormatSettings s = InitialFormatSettings();
+  GetLocaleFormatSettings(*bidi, LOCALE_USER_DEFAULT, s);
+  EXPECT_EQ(FloatToStrF(1234.56_cur, FloatFormatKind::Money, 9999, -1, s), "1,234.56");
+}
+
 TEST(LocaleInfo, NamesAndTheDaysOfTheWeek) {
   auto de = OpenPosixLocale("de_DE.UTF-8");
   EXPECT_EQ(Query(*de, LOCALE_SDAYNAME7), "Sonntag");
@@ -180,6 +217,8 @@ TEST(LocaleInfo, TheEnvironmentSelectsEachCategory) {
   const char* saved = std::getenv("LC_ALL");
   const std::string savedAll = saved ? saved : "";
   unsetenv("LC_ALL");
+  // The terminal shows UTF-8, whatever the user's own LANG says.
+  setenv("LC_CTYPE", "C.UTF-8", 1);
   setenv("LC_MONETARY", "de_DE.UTF-8", 1);
   setenv("LC_NUMERIC", "en_US.UTF-8", 1);
   setenv("LC_TIME", "no_SUCH.UTF-8", 1);
@@ -194,6 +233,22 @@ TEST(LocaleInfo, TheEnvironmentSelectsEachCategory) {
   EXPECT_EQ(Query(*all, LOCALE_SDECIMAL), ",");
   EXPECT_EQ(Query(*all, LOCALE_SCURRENCY), "kr");
 
+  // A terminal of the C character type shows ASCII alone: a symbol of other
+  // characters is no answer, and its bytes never reach the terminal.
+  unsetenv("LC_ALL");
+  setenv("LC_MONETARY", "xx_CSI.GB18030", 1);
+  auto gbInUtf8 = OpenPosixLocale("");
+  EXPECT_EQ(Query(*gbInUtf8, LOCALE_SCURRENCY), "\u6C6E\u6C6C");
+  setenv("LC_CTYPE", "C", 1);
+  auto gbInAscii = OpenPosixLocale("");
+  EXPECT_EQ(Query(*gbInAscii, LOCALE_SCURRENCY), std::nullopt);
+  EXPECT_EQ(Query(*gbInAscii, LOCALE_ICURRDIGITS), "2");
+  // An ASCII stand-in still serves.
+  setenv("LC_NUMERIC", "sv_SE.UTF-8", 1);
+  auto svInAscii = OpenPosixLocale("");
+  EXPECT_EQ(Query(*svInAscii, LOCALE_STHOUSAND), " ");  // U+202F
+
+  unsetenv("LC_CTYPE");
   unsetenv("LC_MONETARY");
   unsetenv("LC_NUMERIC");
   unsetenv("LC_TIME");

@@ -7,6 +7,7 @@ export LOCPATH=$1
 moneyshow=$2
 fail_first_write=$3
 compshow=${4:-}
+# shellcheck source=../../tests/test_lib.sh
 source "$(dirname "$0")/../../tests/test_lib.sh"
 
 # The run's name, the expected bytes as a printf format, then the locale
@@ -14,7 +15,7 @@ source "$(dirname "$0")/../../tests/test_lib.sh"
 check_env() {
   local name=$1 expected=$2
   shift 2
-  env -u LC_ALL -u LC_MONETARY -u LC_NUMERIC -u LC_TIME -u LANG "$@" "$moneyshow" </dev/null >"$work/out"
+  env -u LC_ALL -u LC_CTYPE -u LC_MONETARY -u LC_NUMERIC -u LC_TIME -u LANG "$@" "$moneyshow" </dev/null >"$work/out"
   local status=$?
   [ "$status" -eq 0 ] || fail "$name: status $status"
   printf "$expected" >"$work/expected"
@@ -56,6 +57,14 @@ check_env "a symbol Latin-9 cannot write" 'Value 12.345\rFormatted as money = 12
   LC_MONETARY=uk_UA.UTF-8 LC_CTYPE=fr_FR.ISO-8859-15 LANG=en_US.UTF-8
 check_env "Latin-9 money, UTF-8 terminal" 'Value 12,345\rFormatted as money = 12,35 \342\202\254\r\n' \
   LC_MONETARY=fr_FR.ISO-8859-15 LC_NUMERIC=fr_FR.ISO-8859-15 LANG=en_US.UTF-8
+# Symbols that would steer or spoof the terminal take their fallback: bytes
+# that the C character type cannot show (GB18030's, with 9B, CSI, among
+# them), and a right-to-left override that would show the amount reversed.
+check_env "GB18030 money, C terminal" 'Value 12.345\rFormatted as money = 12.35\r\n' \
+  LANG=C LC_MONETARY=xx_CSI.GB18030
+check_env "GB18030 money, POSIX terminal" 'Value 12.345\rFormatted as money = 12.35\r\n' \
+  LC_CTYPE=POSIX LC_MONETARY=xx_CSI.GB18030 LANG=en_US.UTF-8
+check_locale xx_BIDI.UTF-8 'Value 12.345\rFormatted as money = 12.35\r\n'
 # A number without a decimal point, as a forced locale build allows, has
 # the fallback one rather than the character 0.
 check_locale xx_NODOT.UTF-8 'Value 12.345\rFormatted as money = $12.35\r\n'
@@ -67,8 +76,7 @@ check_env "long name" "$c_text" LC_ALL="$(printf 'x%.0s' {1..100000})"
 check_env "empty LOCPATH" "$c_text" LOCPATH="$work" LC_ALL=de_DE.UTF-8
 
 # Enter ends the wait; what was typed is discarded.
-printf 'typed\r\nmore\n' | LC_ALL=C "$moneyshow" >"$work/out"
-[ $? -eq 0 ] || fail "typed line: status not 0"
+printf 'typed\r\nmore\n' | LC_ALL=C "$moneyshow" >"$work/out" || fail "typed line: status not 0"
 
 # A full device: nothing can be written, the report neither; status 217.
 LC_ALL=en_US.UTF-8 "$moneyshow" </dev/null >/dev/full 2>"$work/stderr"
@@ -76,7 +84,10 @@ status=$?
 [ "$status" -eq 217 ] || fail "/dev/full: status $status, expected 217"
 
 # Only Output fails: the unhandled-exception report still reaches StdOut.
-LC_ALL=en_US.UTF-8 LD_PRELOAD=$fail_first_write "$moneyshow" </dev/null >"$work/out"
+# A program built with AddressSanitizer needs its runtime loaded first.
+asan_runtime=$(ldd "$moneyshow" | awk '$1 ~ /^libasan/ { print $3 }')
+LC_ALL=en_US.UTF-8 LD_PRELOAD="${asan_runtime:+$asan_runtime }$fail_first_write" "$moneyshow" \
+  </dev/null >"$work/out"
 status=$?
 [ "$status" -eq 217 ] || fail "Output failing: status $status, expected 217"
 tr -d '\r' <"$work/out" >"$work/report"

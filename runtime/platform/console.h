@@ -2,8 +2,10 @@
 // The console the screen driver draws on and reads keys from: a screen buffer
 // of cells (a byte and an attribute each) with a visible window, a cursor and
 // an output code page, plus a queue of input events. Coordinates are 0-based
-// screen-buffer cells. Two implementations: the terminal console (a POSIX
-// terminal) and the in-memory console that tests use.
+// screen-buffer cells. Each platform has one (a POSIX terminal driven by
+// ECMA-48 sequences, the Windows console API), and tests use an in-memory
+// console. The names and values of the records and modifier flags are the
+// Windows console's own.
 #include <cstdint>
 
 namespace rtl {
@@ -27,7 +29,9 @@ struct ScreenBufferInfo {
   SmallRect Window;
 };
 
-// Modifier state of a key event.
+// Modifier state of a key event. Where <windows.h> came first its macros
+// stand for these names, with the same values.
+#ifndef RIGHT_ALT_PRESSED
 constexpr uint32_t RIGHT_ALT_PRESSED = 0x0001;
 constexpr uint32_t LEFT_ALT_PRESSED = 0x0002;
 constexpr uint32_t RIGHT_CTRL_PRESSED = 0x0004;
@@ -37,6 +41,7 @@ constexpr uint32_t NUMLOCK_ON = 0x0020;
 constexpr uint32_t SCROLLLOCK_ON = 0x0040;
 constexpr uint32_t CAPSLOCK_ON = 0x0080;
 constexpr uint32_t ENHANCED_KEY = 0x0100;
+#endif
 
 struct KeyEventRecord {
   bool KeyDown = false;
@@ -60,6 +65,10 @@ class Console {
 
   // False when there is no screen to describe; the record is left untouched.
   virtual bool GetScreenBufferInfo(ScreenBufferInfo& info) = 0;
+  // The same record where its cursor is not needed. A terminal tells its
+  // cursor only when asked, a round trip that start-up can do without; the
+  // cursor in the record may then be anything.
+  virtual bool GetWindowInfo(ScreenBufferInfo& info) { return GetScreenBufferInfo(info); }
   virtual bool SetCursorPosition(Coord cell) = 0;
   // One character or one attribute into `count` cells from `first` onward
   // along its row (and on into the next rows, as a console does).
@@ -79,16 +88,21 @@ class Console {
   virtual bool GetNumberOfInputEvents(uint32_t& count) = 0;
   // Takes one event; false when none could be taken.
   virtual bool ReadInput(InputRecord& record) = 0;
+  // Waits that long; keys that arrive meanwhile stay queued. (Inside an
+  // implementation, kernel32's Sleep and GetACP are ::Sleep and ::GetACP.)
   virtual void Sleep(uint32_t milliseconds) = 0;
   // True once no event will ever come again: standard input that is not a
   // terminal has reached its end, or a test's script of keys has run out.
   virtual bool InputEnded() = 0;
-  // Sends what the operations so far have drawn to the screen. The driver
-  // calls it at the end of each of its operations.
+  // One of the driver's operations is complete; the driver calls it at the
+  // end of each. A console whose operations act at once has nothing left to
+  // do. The terminal console keeps the drawing for the frame it sends when
+  // the program waits, and sends nothing here.
   virtual void Flush() = 0;
 };
 
-// The console the screen driver uses. The terminal console unless a test has
+// The console the screen driver uses: the platform's, made on first use (so a
+// program that never draws never touches the terminal), unless a test has
 // installed another.
 Console& ActiveConsole();
 void SetActiveConsole(Console* console);

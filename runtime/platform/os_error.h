@@ -1,10 +1,13 @@
 #pragma once
-// System error numbers as the run-time knows them, and the translation of
-// POSIX errno values into them.
+// System error numbers as the run-time knows them: the numbers Windows'
+// GetLastError gives, which the platform reports as they are (the POSIX side
+// translates errno into them). Where <windows.h> came first its macros stand
+// for these names, with the same values.
 #include <cstdint>
 
 namespace rtl {
 
+#ifndef ERROR_FILE_NOT_FOUND
 constexpr uint32_t ERROR_FILE_NOT_FOUND = 2;
 constexpr uint32_t ERROR_PATH_NOT_FOUND = 3;
 constexpr uint32_t ERROR_TOO_MANY_OPEN_FILES = 4;
@@ -24,10 +27,6 @@ constexpr uint32_t ERROR_DIR_NOT_EMPTY = 145;
 constexpr uint32_t ERROR_ALREADY_EXISTS = 183;
 constexpr uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr uint32_t ERROR_NO_DATA = 232;
-
-enum class IoDirection { Read, Write };
-
-// errno after a failed read or write, as a system error number.
-uint32_t SystemErrorFromErrno(int error, IoDirection direction);
+#endif
 
 }  // namespace rtl

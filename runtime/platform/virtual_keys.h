@@ -1,9 +1,12 @@
 #pragma once
 // Virtual key codes, as a Windows console names them in its key events.
+// Where <windows.h> came first its macros stand for these names, with the
+// same values.
 #include <cstdint>
 
 namespace rtl {
 
+#ifndef VK_BACK
 constexpr uint16_t VK_BACK = 0x08;
 constexpr uint16_t VK_TAB = 0x09;
 constexpr uint16_t VK_CLEAR = 0x0C;
@@ -45,5 +48,6 @@ constexpr uint16_t VK_OEM_4 = 0xDB;  // [ {
 constexpr uint16_t VK_OEM_5 = 0xDC;  // \ |
 constexpr uint16_t VK_OEM_6 = 0xDD;  // ] }
 constexpr uint16_t VK_OEM_7 = 0xDE;  // ' "
+#endif
 
 }  // namespace rtl

@@ -175,8 +175,8 @@ TEST_F(BackTraceTest, AddressesArePaddedToTheProfilesWidthAndNeverCut) {
 // by a return address.
 struct FakeFrames {
   void* Words[16] = {};
-  void* Frame(int i) { return &Words[2 * i]; }
-  void Link(int i, void* next, uintptr_t returnAddress) {
+  void* Frame(size_t i) { return &Words[2 * i]; }
+  void Link(size_t i, void* next, uintptr_t returnAddress) {
     Words[2 * i] = next;
     Words[2 * i + 1] = reinterpret_cast<void*>(returnAddress);
   }

@@ -1,6 +1,6 @@
 // Byte sequences from a terminal (or a file) to key events, as a Windows
 // console would report the same keys.
-#include "platform/key_decoder.h"
+#include "platform/posix/key_decoder.h"
 
 #include <gtest/gtest.h>
 

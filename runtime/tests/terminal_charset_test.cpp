@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/terminal_console.h"
+#include "platform/posix/terminal_console.h"
 
 namespace rtl {
 namespace {

@@ -1,12 +1,12 @@
 // The terminal console's own copy of the screen and the ECMA-48 output that
 // brings a terminal in line with it.
-#include "platform/terminal_screen.h"
+#include "platform/posix/terminal_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/code_page_437.h"
+#include "platform/posix/code_page_437.h"
 
 namespace rtl {
 namespace {

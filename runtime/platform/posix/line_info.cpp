@@ -1,0 +1,195 @@
+#include "platform/line_info.h"
+
+#include <dwarf.h>
+#include <elfutils/libdw.h>
+#include <elfutils/libdwfl.h>
+#include <link.h>
+#include <ucontext.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/posix/debug_file.h"
+
+namespace rtl {
+
+namespace {
+
+// The program's own debug information, opened at the first lookup: a
+// program that never fails never reads it.
+enum class LineInfoState { NotLoaded, Loaded, Unreadable };
+LineInfoState lineInfoState = LineInfoState::NotLoaded;
+Dwfl* dwfl = nullptr;
+Dwfl_Module* program = nullptr;
+
+// The line information is the program's own: the build keeps it in the
+// executable. A program stripped by its packaging reads the separate debug
+// file its build ID names, on the local disk, and looks nowhere else; the
+// standard search would also ask the debuginfod servers the environment
+// names, which means a network connection, files in the user's cache and a
+// wait of up to a minute and a half, all in the middle of an error report.
+int LocalDebugFile(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, const char*,
+                   GElf_Word, char** debugFileName) {
+  char path[PATH_MAX];
+  int fd = OpenSeparateDebugFile(path, sizeof path);
+  if (fd >= 0) *debugFileName = strdup(path);
+  return fd;
+}
+
+char* debugInfoPath = nullptr;
+const Dwfl_Callbacks kCallbacks = {
+    .find_elf = dwfl_build_id_find_elf,
+    .find_debuginfo = LocalDebugFile,
+    .section_address = dwfl_offline_section_address,
+    .debuginfo_path = &debugInfoPath,
+};
+
+int TakeProgramBias(dl_phdr_info* info, size_t, void* bias) {
+  *static_cast<uintptr_t*>(bias) = info->dlpi_addr;
+  return 1;  // the program itself comes first
+}
+
+bool LoadLineInfo() {
+  uintptr_t bias = 0;
+  dl_iterate_phdr(TakeProgramBias, &bias);
+  dwfl = dwfl_begin(&kCallbacks);
+  if (dwfl == nullptr) return false;
+  dwfl_report_begin(dwfl);
+  program = dwfl_report_elf(dwfl, "program", "/proc/self/exe", -1, bias, false);
+  dwfl_report_end(dwfl, nullptr, nullptr);
+  Dwarf_Addr dwarfBias = 0;
+  if (program != nullptr && dwfl_module_getdwarf(program, &dwarfBias) != nullptr) return true;
+  dwfl_end(dwfl);
+  dwfl = nullptr;
+  program = nullptr;
+  return false;
+}
+
+// Once the line information cannot be read at all, every later lookup
+// finds nothing: trying again would only fail again.
+bool LineInfoReady() {
+  if (lineInfoState == LineInfoState::NotLoaded) {
+    lineInfoState = LoadLineInfo() ? LineInfoState::Loaded : LineInfoState::Unreadable;
+  }
+  return lineInfoState == LineInfoState::Loaded;
+}
+
+bool IsRoutine(Dwarf_Die* die) {
+  int tag = dwarf_tag(die);
+  return tag == DW_TAG_subprogram || tag == DW_TAG_inlined_subroutine;
+}
+
+int NextRoutine(Dwarf_Die* scopes, int count, int from) {
+  while (from < count && !IsRoutine(&scopes[from])) ++from;
+  return from;
+}
+
+const char* StringAttribute(Dwarf_Die* die, unsigned int name) {
+  Dwarf_Attribute attribute;
+  return dwarf_formstring(dwarf_attr_integrate(die, name, &attribute));
+}
+
+std::string TextOrEmpty(const char* text) {
+  return text != nullptr ? text : "";
+}
+
+// `address` lies in `routine`, or in code inlined into it.
+void NameRoutine(Dwarf_Die* routine, uintptr_t address, SourcePlace& place) {
+  place.HasRoutine = true;
+  const char* linkageName = StringAttribute(routine, DW_AT_linkage_name);
+  if (linkageName == nullptr) linkageName = StringAttribute(routine, DW_AT_MIPS_linkage_name);
+  // Some routines (a lambda's call operator) carry no linkage name; the
+  // symbol table has it for a routine that is not inlined.
+  if (linkageName == nullptr && dwarf_tag(routine) == DW_TAG_subprogram) {
+    linkageName = dwfl_module_addrname(program, address);
+  }
+  place.LinkageName = TextOrEmpty(linkageName);
+  place.Name = TextOrEmpty(StringAttribute(routine, DW_AT_name));
+}
+
+// The place of the code at `address`, then, while that code was inlined,
+// the place of each call it was inlined through. Past an inlined routine,
+// the lookup by address gives the scopes of its definition; the places it
+// was inlined into come from the scopes around the instance.
+std::vector<SourcePlace> FindSourcePlaces(uintptr_t address) {
+  std::vector<SourcePlace> places;
+  Dwarf_Addr bias = 0;
+  Dwarf_Die* unit = dwfl_module_addrdie(program, address, &bias);
+  if (unit == nullptr) return places;
+
+  SourcePlace place;
+  if (Dwfl_Line* entry = dwfl_module_getsrc(program, address)) {
+    place.File = TextOrEmpty(dwfl_lineinfo(entry, nullptr, &place.Line, nullptr, nullptr, nullptr));
+  }
+  // A line the table gives no file for belongs to its unit's source.
+  place.Unit = !place.File.empty() ? place.File : TextOrEmpty(dwarf_diename(unit));
+
+  Dwarf_Die* innermost = nullptr;
+  Dwarf_Die* scopes = nullptr;
+  int count = 0;
+  if (dwarf_getscopes(unit, address - bias, &innermost) > 0) {
+    count = dwarf_getscopes_die(&innermost[0], &scopes);
+  }
+  std::free(innermost);
+  if (count < 0) count = 0;
+  int routine = NextRoutine(scopes, count, 0);
+  if (routine < count) NameRoutine(&scopes[routine], address, place);
+  places.push_back(place);
+
+  while (routine < count && dwarf_tag(&scopes[routine]) == DW_TAG_inlined_subroutine) {
+    Dwarf_Attribute attribute;
+    Dwarf_Word callFile = 0;
+    Dwarf_Word callLine = 0;
+    dwarf_formudata(dwarf_attr(&scopes[routine], DW_AT_call_file, &attribute), &callFile);
+    dwarf_formudata(dwarf_attr(&scopes[routine], DW_AT_call_line, &attribute), &callLine);
+    Dwarf_Files* files = nullptr;
+    size_t fileCount = 0;
+    SourcePlace caller;
+    if (dwarf_getsrcfiles(unit, &files, &fileCount) == 0 && callFile < fileCount) {
+      caller.File = TextOrEmpty(dwarf_filesrc(files, callFile, nullptr, nullptr));
+    }
+    caller.Unit = caller.File;
+    caller.Line = static_cast<int>(callLine);
+    routine = NextRoutine(scopes, count, routine + 1);
+    if (routine < count) NameRoutine(&scopes[routine], address, caller);
+    places.push_back(caller);
+  }
+  std::free(scopes);
+  return places;
+}
+
+// Reading the line tables takes more stack than a fault handler's own
+// stack has, so every lookup runs on a stack of its own. Its pages are
+// touched only when a report needs them.
+constexpr size_t kLookupStackSize = 1 << 20;
+alignas(16) uint8_t lookupStack[kLookupStackSize];
+ucontext_t callerContext;
+ucontext_t lookupContext;
+
+struct LookupCall {
+  uintptr_t Address;
+  std::vector<SourcePlace> Places;
+};
+LookupCall* currentCall = nullptr;
+
+void RunCurrentLookup() {
+  if (LineInfoReady()) currentCall->Places = FindSourcePlaces(currentCall->Address);
+}
+
+}  // namespace
+
+std::vector<SourcePlace> LookUpSourcePlaces(uintptr_t address) {
+  LookupCall call{address, {}};
+  if (getcontext(&lookupContext) != 0) return {};
+  lookupContext.uc_stack.ss_sp = lookupStack;
+  lookupContext.uc_stack.ss_size = sizeof lookupStack;
+  lookupContext.uc_link = &callerContext;
+  makecontext(&lookupContext, RunCurrentLookup, 0);
+  currentCall = &call;
+  if (swapcontext(&callerContext, &lookupContext) != 0) return {};
+  currentCall = nullptr;
+  return std::move(call.Places);
+}
+
+}  // namespace rtl

@@ -1,0 +1,405 @@
+#include "platform/posix/terminal_console.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/posix/terminal_modes.h"
+
+namespace rtl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a lone Esc waits for the rest of a sequence that may follow it.
+constexpr auto kEscapeWait = std::chrono::milliseconds(60);
+// How long the terminal has to answer where its cursor is.
+constexpr auto kCursorReportWait = std::chrono::milliseconds(300);
+// The longest wait for a key in one Sleep: input, and the signals that matter
+// while waiting (a resize, a continue), end it at once anyway.
+constexpr int kIdleWaitMilliseconds = 1000;
+constexpr int kFallbackWidth = 80;
+constexpr int kFallbackHeight = 24;
+constexpr int kLargestSide = 4096;  // the cell model of a larger screen is not worth its memory
+constexpr size_t kReadChunk = 4096;
+
+bool NameSaysUtf8(const char* name) {
+  std::string lower;
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c != '-' && *c != '_')
+      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  }
+  return lower.find("utf8") != std::string::npos;
+}
+
+int SizeFromEnvironment(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  int n = value != nullptr ? std::atoi(value) : 0;
+  return n > 0 ? n : fallback;
+}
+
+// Both handles lead to the same terminal, so what we ask it on one is
+// answered on the other.
+bool SameTerminal(Handle a, Handle b) {
+  struct stat sa, sb;
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) &&
+         sa.st_rdev == sb.st_rdev;
+}
+
+// A cursor-position report, ESC "[" row ";" column "R", in `bytes`: where it
+// starts and how long it is; false while there is none (or only its start).
+bool FindCursorReport(const std::string& bytes, size_t& start, size_t& length, int& row,
+                      int& column) {
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] != '\x1b' || bytes[i + 1] != '[') continue;
+    size_t j = i + 2;
+    int numbers[2] = {0, 0};
+    int which = 0;
+    bool digits = false;
+    for (; j < bytes.size(); ++j) {
+      char c = bytes[j];
+      if (c >= '0' && c <= '9' && numbers[which] < 100000) {
+        numbers[which] = numbers[which] * 10 + (c - '0');
+        digits = true;
+      } else if (c == ';' && which == 0 && digits) {
+        which = 1;
+        digits = false;
+      } else {
+        break;
+      }
+    }
+    if (j < bytes.size() && bytes[j] == 'R' && which == 1 && digits) {
+      start = i;
+      length = j + 1 - i;
+      row = numbers[0];
+      column = numbers[1];
+      return true;
+    }
+  }
+  return false;
+}
+
+int MillisecondsUntil(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return static_cast<int>(std::max<long long>(left.count(), 0));
+}
+
+// The terminal's size now; false when it can't say.
+bool TerminalSize(Handle output, int& width, int& height) {
+  struct winsize ws {};
+  if (ioctl(output, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+  width = ws.ws_col;
+  height = ws.ws_row;
+  return true;
+}
+
+// The locale name the environment selects for the character type.
+// The locale name the environment selects for the character type, or null
+// when it selects none.
+const char* CharacterTypeLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return nullptr;
+}
+
+// The terminal console that draws on a terminal, once there is one.
+TerminalConsole* liveTerminal = nullptr;
+
+}  // namespace
+
+void ShowTerminalFrame() {
+  if (liveTerminal != nullptr) liveTerminal->ShowFrame();
+}
+
+void ShowLastTerminalFrame() {
+  if (liveTerminal == nullptr) return;
+  liveTerminal->ShowFrame();
+  // Every frame ends in the default colours, and the cursor is never hidden:
+  // the look is as the terminal's own already.
+  LookGivenBack();
+}
+
+bool TerminalCharsetIsUtf8() {
+  // No locale chosen at all is what a container, a cron job or an ssh
+  // session without locale forwarding gets, on terminals that are UTF-8
+  // nearly everywhere now. A locale that is chosen, the C locale included,
+  // says the character set itself.
+  const char* name = CharacterTypeLocaleName();
+  if (name == nullptr) return true;
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (loc != static_cast<locale_t>(0)) {
+    bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
+    freelocale(loc);
+    return utf8;
+  }
+  // A locale named but not installed: its name still tells the charset.
+  return NameSaysUtf8(name);
+}
+
+TerminalConsole::TerminalConsole(Handle input, Handle output)
+    : input_(input), output_(output), lastInput_(Clock::now()) {
+  bool utf8 = TerminalCharsetIsUtf8();
+  outputCodePage_ = utf8 ? kUtf8CodePage : kAnsiCodePage;
+  rawInput_ = EnterRawInputMode(input);
+  // Typed text is decoded from the terminal's charset; a file's bytes are
+  // the program's own single-byte characters.
+  decoder_ = KeyDecoder(rawInput_ && utf8, rawInput_);
+  if (!isatty(output)) return;
+
+  int width = 0;
+  int height = 0;
+  if (!TerminalSize(output, width, height)) {
+    width = SizeFromEnvironment("COLUMNS", kFallbackWidth);
+    height = SizeFromEnvironment("LINES", kFallbackHeight);
+  }
+  screen_ = std::make_unique<TerminalScreen>(std::min(width, kLargestSide),
+                                             std::min(height, kLargestSide), utf8);
+  askable_ = rawInput_ && SameTerminal(input, output);
+  NoteTerminalOutput(output);
+  liveTerminal = this;
+}
+
+void TerminalConsole::LearnCursor() {
+  if (!cursorKnown_) {
+    Coord at;
+    if (AskCursorPosition(at)) {
+      screen_->TerminalCursorIs(at);
+    } else {
+      // No answer: the start of the bottom row, where a shell that has just
+      // run a command usually leaves the cursor; the first batch puts it
+      // there, so the screen and this model agree from then on.
+      at = Coord{0, static_cast<int16_t>(screen_->Height() - 1)};
+      screen_->ForgetTerminalCursor();
+    }
+    screen_->SetCursor(at);
+    cursorKnown_ = true;
+  }
+}
+
+bool TerminalConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
+  if (!screen_) return false;
+  LearnCursor();
+  return GetWindowInfo(info);
+}
+
+bool TerminalConsole::GetWindowInfo(ScreenBufferInfo& info) {
+  if (!screen_) return false;
+  int16_t w = static_cast<int16_t>(screen_->Width());
+  int16_t h = static_cast<int16_t>(screen_->Height());
+  info.Size = Coord{w, h};
+  info.CursorPosition = screen_->Cursor();
+  info.Attributes = 7;  // the terminal's default colours
+  info.Window = SmallRect{0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1)};
+  return true;
+}
+
+bool TerminalConsole::AskCursorPosition(Coord& cell) {
+  if (!askable_) return false;
+  Send("\x1b[6n");
+  // Keys typed meanwhile arrive around the answer; they keep their order.
+  std::string got;
+  Clock::time_point deadline = Clock::now() + kCursorReportWait;
+  bool answered = false;
+  int row = 0;
+  int column = 0;
+  for (;;) {
+    size_t start, length;
+    if (FindCursorReport(got, start, length, row, column)) {
+      got.erase(start, length);
+      answered = true;
+      break;
+    }
+    int wait = MillisecondsUntil(deadline);
+    if (wait == 0) break;
+    pollfd p{input_, POLLIN, 0};
+    int ready = poll(&p, 1, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    uint8_t buffer[256];
+    ssize_t n = read(input_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+  }
+  if (!got.empty()) {
+    decoder_.Feed(reinterpret_cast<const uint8_t*>(got.data()), got.size());
+    decoder_.EndOfRead();
+    lastInput_ = Clock::now();
+  }
+  if (!answered) return false;
+  cell.X = static_cast<int16_t>(std::clamp(column - 1, 0, screen_->Width() - 1));
+  cell.Y = static_cast<int16_t>(std::clamp(row - 1, 0, screen_->Height() - 1));
+  return true;
+}
+
+bool TerminalConsole::SetCursorPosition(Coord cell) {
+  if (!screen_ || !screen_->Contains(cell)) return false;
+  screen_->SetCursor(cell);
+  cursorKnown_ = true;
+  drawn_ = true;
+  return true;
+}
+
+bool TerminalConsole::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
+  if (!screen_ || !screen_->Contains(first)) return false;
+  screen_->FillCharacter(ch, count, first);
+  drawn_ = true;
+  return true;
+}
+
+bool TerminalConsole::FillAttribute(uint16_t attribute, uint32_t count, Coord first) {
+  if (!screen_ || !screen_->Contains(first)) return false;
+  screen_->FillAttribute(attribute, count, first);
+  drawn_ = true;
+  return true;
+}
+
+bool TerminalConsole::WriteCharacter(uint8_t ch, Coord cell) {
+  return FillCharacter(ch, 1, cell);
+}
+
+bool TerminalConsole::WriteAttribute(uint16_t attribute, Coord cell) {
+  return FillAttribute(attribute, 1, cell);
+}
+
+bool TerminalConsole::ScrollBuffer(SmallRect source, SmallRect clip, Coord destination,
+                                   uint8_t fillChar, uint16_t fillAttribute) {
+  if (!screen_) return false;
+  screen_->Scroll(source, clip, destination, fillChar, fillAttribute);
+  drawn_ = true;
+  return true;
+}
+
+bool TerminalConsole::SetOutputCP(uint32_t codePage) {
+  outputCodePage_ = codePage;
+  return true;
+}
+
+void TerminalConsole::ReadWaitingInput() {
+  pollfd p{input_, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&p, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  if (ready == 0) return;
+  if (ready < 0 || (p.revents & POLLNVAL) != 0) {
+    endOfInput_ = true;
+    return;
+  }
+  uint8_t buffer[kReadChunk];
+  ssize_t n;
+  do {
+    n = read(input_, buffer, sizeof buffer);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0) {
+    decoder_.Feed(buffer, static_cast<size_t>(n));
+    decoder_.EndOfRead();
+    lastInput_ = Clock::now();
+  } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+    endOfInput_ = true;  // end of file, a hung-up terminal, a handle that can't be read
+  }
+}
+
+void TerminalConsole::TakeInput() {
+  // More is read only once what was decoded has been taken (a file as large
+  // as /dev/zero must not be read whole), or to finish a sequence.
+  if (!endOfInput_ && (!decoder_.HasEvent() || decoder_.HoldsPartial())) ReadWaitingInput();
+  if (decoder_.HoldsPartial() && (endOfInput_ || Clock::now() - lastInput_ >= kEscapeWait)) {
+    decoder_.Expire();
+  }
+}
+
+bool TerminalConsole::GetNumberOfInputEvents(uint32_t& count) {
+  TakeInput();
+  count = static_cast<uint32_t>(decoder_.EventCount());
+  return true;
+}
+
+bool TerminalConsole::ReadInput(InputRecord& record) {
+  TakeInput();
+  KeyEventRecord key;
+  if (!decoder_.Take(key)) return false;
+  record.EventType = InputEventType::Key;
+  record.KeyEvent = key;
+  return true;
+}
+
+void TerminalConsole::Sleep(uint32_t milliseconds) {
+  // What the program drew is shown before it waits; while it waits for a
+  // key, the screen follows a resize or a continue at once.
+  ShowFrame();
+  // Only input can make a key, so the wait lasts until input comes (or the
+  // rest of a sequence is overdue): waiting for a key takes no time.
+  if (!endOfInput_ && !decoder_.HasEvent()) {
+    int wait = decoder_.HoldsPartial() ? MillisecondsUntil(lastInput_ + kEscapeWait)
+                                       : kIdleWaitMilliseconds;
+    pollfd p{input_, POLLIN, 0};
+    int ready = poll(&p, 1, std::max(wait, static_cast<int>(milliseconds)));
+    if ((ready >= 0 || errno == EINTR) && (p.revents & POLLNVAL) == 0) return;
+  }
+  timespec ts{static_cast<time_t>(milliseconds / 1000),
+              static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+bool TerminalConsole::InputEnded() {
+  TakeInput();
+  bool ended = endOfInput_ && !decoder_.HasEvent() && !decoder_.HoldsPartial();
+  // Where a program would wait for a key that never comes, it shows its frame.
+  if (ended) ShowFrame();
+  return ended;
+}
+
+void TerminalConsole::ShowFrame() {
+  if (!screen_ || drawing_) return;
+  drawing_ = true;
+  bool followed = FollowTerminal();
+  if (drawn_ || followed) {
+    LearnCursor();  // the frame ends with the cursor where the console has it
+    screen_->Render(batch_);
+    drawn_ = false;
+  }
+  Send(batch_);
+  batch_.clear();
+  drawing_ = false;
+}
+
+bool TerminalConsole::FollowTerminal() {
+  bool resumed = TakeResumed();
+  // A program stopped in the background is told of no resize.
+  if (!TakeResized() && !resumed) return false;
+  int width, height;
+  if (TerminalSize(output_, width, height)) {
+    screen_->SetTerminalSize(width, height);
+  } else {
+    screen_->ForgetWhatIsShown();
+  }
+  return true;
+}
+
+void TerminalConsole::Send(const std::string& bytes) {
+  if (bytes.empty()) return;
+  // Our own bytes call for no frame ahead of them.
+  bool wasDrawing = drawing_;
+  drawing_ = true;
+  uint32_t written;
+  WriteHandle(output_, reinterpret_cast<const uint8_t*>(bytes.data()),
+              static_cast<uint32_t>(bytes.size()), written);
+  drawing_ = wasDrawing;
+}
+
+}  // namespace rtl

@@ -1,0 +1,44 @@
+#pragma once
+// The processor's floating-point control and its faults (division by zero,
+// floating-point exceptions, access violations, privileged instructions).
+// The platform catches a fault and hands it, as plain facts, to the
+// run-time's handler, which turns it into a run-time error.
+
+namespace rtl {
+
+// The floating-point control the programs run with: 64-bit precision,
+// rounding to nearest, invalid operation, division by zero and overflow
+// unmasked (they fault), the other exceptions masked; pending exceptions
+// cleared. Called at start-up and again by the fault handler, whose
+// report must be able to compute.
+void SetFloatingPointControl();
+
+enum class FaultKind {
+  IntegerDivisionByZero,
+  FloatingPointDivisionByZero,
+  FloatingPointOverflow,
+  FloatingPointUnderflow,
+  InvalidFloatingPointOperation,  // also any other floating-point fault
+  IntegerOverflow,
+  AccessViolation,  // also a bus error and a stack overflow
+  PrivilegedInstruction,
+  IllegalInstruction,
+};
+
+struct ProcessorFault {
+  FaultKind Kind;
+  void* Address;  // the faulting instruction itself
+  void* Frame;    // the frame of the routine that faulted, for the stack walk
+};
+
+// Never returns: it ends the process (through ExitProcess).
+using FaultHandler = void (*)(const ProcessorFault& fault);
+
+// Installs `handler` for the faults of the program's own code, with a stack
+// of its own, so that a stack overflow can be reported too. A fault signal
+// that another process sent is no fault of the program's: it ends the
+// process as that signal would, giving the terminal back first. Called once
+// at start-up.
+void CatchProcessorFaults(FaultHandler handler);
+
+}  // namespace rtl

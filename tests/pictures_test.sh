@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The README's pictures are the programs' screens as they are now: the
+# picture script, run again, gives the committed pictures, dice faces apart.
+#   pictures_test.sh SOURCE_DIR PROGRAM_DIR
+set -u
+source_dir=$1
+programs=$2
+# shellcheck source=test_lib.sh
+source "$(dirname "$0")/test_lib.sh"
+
+committed=$source_dir/docs/pictures
+bash "$source_dir/scripts/pictures" "$programs" "$work" >"$work/log" 2>&1 ||
+  { fail "the script failed: $(cat "$work/log")"; conclude pictures; }
+
+for file in signshow.txt signshow.svg; do
+  cmp -s "$committed/$file" "$work/$file" ||
+    fail "$file differs from docs/pictures (run scripts/pictures): $(diff "$committed/$file" "$work/$file" | head -5)"
+done
+# The pips inside the dice frames are the only cells a run may change.
+no_pips() { sed -E '/^ *(║[o ]{5}║ *)+$/ s/o/ /g' "$1"; }
+diff <(no_pips "$committed/dicebox.txt") <(no_pips "$work/dicebox.txt") >"$work/diff" ||
+  fail "dicebox.txt differs from docs/pictures beyond the dice (run scripts/pictures): $(head -5 "$work/diff")"
+grep -E '^ *(║[o ]{5}║ *)+$' "$work/dicebox.txt" | grep -q o || fail "dicebox.txt shows no dice"
+
+conclude pictures
