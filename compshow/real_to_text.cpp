@@ -150,7 +150,7 @@ ExactValue ExactOf(const long double& a) {
 // The whole part of a value below 2^63, which has a negative scale whenever
 // it has any bits below the point.
 uint64_t WholeOf(ExactValue x) {
-  if (x.Scale >= 0) return x.F << x.Scale;
+  if (x.Scale >= 0) return x.Scale >= 64 ? 0 : x.F << x.Scale;
   return x.Scale <= -64 ? 0 : x.F >> -x.Scale;
 }
 
