@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "run_error.h"
-#include "text_io.h"
+#include "text_input.h"
 
 namespace rtl {
 

@@ -51,6 +51,7 @@ case "$mode" in
       [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "control: no $field"
     done
     dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>=' || fail "control: Depends not found from the programs"
+    dpkg-deb -f "$deb" Depends Recommends | grep -q 'libdw1' || fail "control: libdw1 not named"
 
     # Manual pages compressed as Debian wants them: gzip's best ratio, no
     # file name, no time stamp, and the page itself inside.

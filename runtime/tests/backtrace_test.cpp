@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "profile.h"
+#include "start_up.h"
 #include "testing/program_profiles.h"
 
 // Places in routines of several kinds: the return address of a call, and
@@ -98,6 +99,13 @@ std::string Named(void* address, const std::string& routine, int line) {
          " of backtrace_test.cpp";
 }
 
+// Each compiler names a lambda's type in its own way.
+#ifdef __clang__
+constexpr const char* kLambdaCall = "probe::InLambda()::$_0::operator()";
+#else
+constexpr const char* kLambdaCall = "probe::InLambda()::{lambda()#1}::operator()";
+#endif
+
 TEST_F(BackTraceTest, NamesRoutineLineAndBareFile) {
   struct Case {
     probe::Place Place;
@@ -108,7 +116,7 @@ TEST_F(BackTraceTest, NamesRoutineLineAndBareFile) {
       {probe::InTemplate(3), "probe::InTemplate<int>"},
       {probe::Widget{}.InMember(), "probe::Widget::InMember"},
       {probe::Widget{} < 1, "probe::Widget::operator<"},
-      {probe::InLambda(), "probe::InLambda()::{lambda()#1}::operator()"},
+      {probe::InLambda(), kLambdaCall},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BackTraceLine(c.Place.Address, true),

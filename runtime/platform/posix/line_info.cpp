@@ -94,6 +94,22 @@ std::string TextOrEmpty(const char* text) {
   return text != nullptr ? text : "";
 }
 
+// A file's name as the line table records it. The table names the unit's
+// own source relative to its directory 0, the compilation folder (clang
+// does), and the reader puts that folder in front; the folder is where the
+// build ran, not where the source lives, so it is taken off again.
+std::string RecordedFileName(const char* path, Dwarf_Die* unit) {
+  std::string name = TextOrEmpty(path);
+  Dwarf_Attribute attribute;
+  const char* compDir = dwarf_formstring(dwarf_attr(unit, DW_AT_comp_dir, &attribute));
+  if (compDir == nullptr || *compDir == '\0') return name;
+  const size_t length = std::strlen(compDir);
+  if (name.size() > length + 1 && name.compare(0, length, compDir) == 0 && name[length] == '/') {
+    name.erase(0, length + 1);
+  }
+  return name;
+}
+
 // `address` lies in `routine`, or in code inlined into it.
 void NameRoutine(Dwarf_Die* routine, uintptr_t address, SourcePlace& place) {
   place.HasRoutine = true;
@@ -108,10 +124,43 @@ void NameRoutine(Dwarf_Die* routine, uintptr_t address, SourcePlace& place) {
   place.Name = TextOrEmpty(StringAttribute(routine, DW_AT_name));
 }
 
+// Whether the entry `die` holds code at `pc`, or holds entries that may.
+bool MayHoldCodeAt(Dwarf_Die* die, Dwarf_Addr pc) {
+  switch (dwarf_tag(die)) {
+    case DW_TAG_subprogram:
+    case DW_TAG_inlined_subroutine:
+    case DW_TAG_lexical_block:
+    case DW_TAG_try_block:
+    case DW_TAG_catch_block:
+      return dwarf_haspc(die, pc) == 1;
+    case DW_TAG_namespace:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The entries around `pc` below `parent`, outermost first: the routines and
+// blocks whose code holds it, the namespaces they are defined in between.
+// libdw's own search by address does not look inside a namespace, which is
+// where clang defines a namespace's routines.
+bool FindScopesAround(Dwarf_Die* parent, Dwarf_Addr pc, std::vector<Dwarf_Die>& path) {
+  Dwarf_Die child;
+  if (dwarf_child(parent, &child) != 0) return false;
+  do {
+    if (!MayHoldCodeAt(&child, pc)) continue;
+    path.push_back(child);
+    if (FindScopesAround(&path.back(), pc, path) || dwarf_tag(&child) != DW_TAG_namespace) {
+      return true;
+    }
+    path.pop_back();
+  } while (dwarf_siblingof(&child, &child) == 0);
+  return false;
+}
+
 // The place of the code at `address`, then, while that code was inlined,
-// the place of each call it was inlined through. Past an inlined routine,
-// the lookup by address gives the scopes of its definition; the places it
-// was inlined into come from the scopes around the instance.
+// the place of each call it was inlined through, read from the entries
+// around the inlined instance.
 std::vector<SourcePlace> FindSourcePlaces(uintptr_t address) {
   std::vector<SourcePlace> places;
   Dwarf_Addr bias = 0;
@@ -120,19 +169,17 @@ std::vector<SourcePlace> FindSourcePlaces(uintptr_t address) {
 
   SourcePlace place;
   if (Dwfl_Line* entry = dwfl_module_getsrc(program, address)) {
-    place.File = TextOrEmpty(dwfl_lineinfo(entry, nullptr, &place.Line, nullptr, nullptr, nullptr));
+    place.File = RecordedFileName(
+        dwfl_lineinfo(entry, nullptr, &place.Line, nullptr, nullptr, nullptr), unit);
   }
   // A line the table gives no file for belongs to its unit's source.
   place.Unit = !place.File.empty() ? place.File : TextOrEmpty(dwarf_diename(unit));
 
-  Dwarf_Die* innermost = nullptr;
-  Dwarf_Die* scopes = nullptr;
-  int count = 0;
-  if (dwarf_getscopes(unit, address - bias, &innermost) > 0) {
-    count = dwarf_getscopes_die(&innermost[0], &scopes);
-  }
-  std::free(innermost);
-  if (count < 0) count = 0;
+  std::vector<Dwarf_Die> path;
+  FindScopesAround(unit, address - bias, path);
+  std::vector<Dwarf_Die> innermostFirst(path.rbegin(), path.rend());
+  Dwarf_Die* scopes = innermostFirst.data();
+  const int count = static_cast<int>(innermostFirst.size());
   int routine = NextRoutine(scopes, count, 0);
   if (routine < count) NameRoutine(&scopes[routine], address, place);
   places.push_back(place);
@@ -147,7 +194,7 @@ std::vector<SourcePlace> FindSourcePlaces(uintptr_t address) {
     size_t fileCount = 0;
     SourcePlace caller;
     if (dwarf_getsrcfiles(unit, &files, &fileCount) == 0 && callFile < fileCount) {
-      caller.File = TextOrEmpty(dwarf_filesrc(files, callFile, nullptr, nullptr));
+      caller.File = RecordedFileName(dwarf_filesrc(files, callFile, nullptr, nullptr), unit);
     }
     caller.Unit = caller.File;
     caller.Line = static_cast<int>(callLine);
@@ -155,7 +202,6 @@ std::vector<SourcePlace> FindSourcePlaces(uintptr_t address) {
     if (routine < count) NameRoutine(&scopes[routine], address, caller);
     places.push_back(caller);
   }
-  std::free(scopes);
   return places;
 }
 
