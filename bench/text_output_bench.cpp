@@ -8,7 +8,7 @@
 
 #include "plain_device.h"
 #include "run_error.h"
-#include "text_io.h"
+#include "text_output.h"
 
 namespace {
 

@@ -1,11 +1,14 @@
 // compshow: one Comp value in four field layouts, then a wait for Enter.
 #include <cstdint>
 
+#include "exit_sequence.h"
 #include "international.h"
 #include "profile.h"
 #include "real_to_text.h"
 #include "run_error.h"
-#include "text_io.h"
+#include "start_up.h"
+#include "text_input.h"
+#include "text_output.h"
 
 using namespace rtl;
 

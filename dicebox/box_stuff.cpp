@@ -2,7 +2,7 @@
 
 #include "run_error.h"
 #include "screen_driver.h"
-#include "text_io.h"
+#include "text_output.h"
 
 using namespace rtl;
 

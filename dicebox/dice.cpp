@@ -4,7 +4,7 @@
 #include "random.h"
 #include "run_error.h"
 #include "screen_driver.h"
-#include "text_io.h"
+#include "text_output.h"
 
 using namespace rtl;
 

@@ -1,8 +1,9 @@
 // dicebox: an interactive full-screen dice roller for an 80 x 24 console.
+#include "exit_sequence.h"
 #include "game.h"
 #include "profile.h"
-#include "run_error.h"
 #include "screen_driver.h"
+#include "start_up.h"
 
 using namespace rtl;
 

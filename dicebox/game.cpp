@@ -6,7 +6,8 @@
 #include "read_number.h"
 #include "run_error.h"
 #include "screen_driver.h"
-#include "text_io.h"
+#include "text_input.h"
+#include "text_output.h"
 
 using namespace rtl;
 

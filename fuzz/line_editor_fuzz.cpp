@@ -20,10 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "keyboard.h"
+#include "line_editor.h"
 #include "platform/virtual_keys.h"
 #include "run_error.h"
 #include "screen_driver.h"
-#include "text_io.h"
 #include "window_model.h"
 
 namespace {

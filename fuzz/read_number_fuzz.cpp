@@ -20,7 +20,7 @@
 
 #include "read_number.h"
 #include "run_error.h"
-#include "text_io.h"
+#include "text_input.h"
 
 namespace {
 

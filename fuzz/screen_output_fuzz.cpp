@@ -13,7 +13,7 @@
 
 #include "run_error.h"
 #include "screen_driver.h"
-#include "text_io.h"
+#include "text_output.h"
 #include "window_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,11 +5,14 @@
 
 #include "currency.h"
 #include "currency_to_text.h"
+#include "exit_sequence.h"
 #include "format.h"
 #include "international.h"
 #include "profile.h"
 #include "run_error.h"
-#include "text_io.h"
+#include "start_up.h"
+#include "text_input.h"
+#include "text_output.h"
 
 using namespace rtl;
 

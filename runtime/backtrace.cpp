@@ -9,6 +9,7 @@
 #include "platform/line_info.h"
 #include "platform/stack.h"
 #include "profile.h"
+#include "start_up.h"
 
 namespace rtl {
 
@@ -27,13 +28,18 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The folders of the run-time's sources and of its tests, as the build
+// records them.
+constexpr std::string_view kRunTimeFolder = RUNTIME_SOURCE_FOLDER;
+constexpr std::string_view kRunTimeTestsFolder = RUNTIME_TESTS_FOLDER;
+
 // The build records the repository's sources relative to its root and
 // everything else (system headers) with its absolute path. Of the
 // repository, the run-time library's own sources are not the program's code;
 // its tests are programs of their own.
 bool IsProgramSource(std::string_view path) {
   if (path.empty() || path[0] == '/') return false;
-  return !StartsWith(path, "runtime/") || StartsWith(path, "runtime/tests/");
+  return !StartsWith(path, kRunTimeFolder) || StartsWith(path, kRunTimeTestsFolder);
 }
 
 // "void ns::Run<int>(int) const" becomes "ns::Run<int>": the name a reader

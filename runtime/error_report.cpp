@@ -4,7 +4,8 @@
 #include "plain_device.h"
 #include "profile.h"
 #include "run_error.h"
-#include "text_io.h"
+#include "start_up.h"
+#include "text_output.h"
 
 namespace rtl {
 

@@ -9,8 +9,8 @@
 
 #include "backtrace.h"
 #include "error_report.h"
+#include "exit_sequence.h"
 #include "platform/stack.h"
-#include "run_error.h"
 #include "text_rec.h"
 
 namespace rtl {

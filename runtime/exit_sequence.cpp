@@ -1,10 +1,14 @@
+#include "exit_sequence.h"
+
 #include "error_report.h"
 #include "platform/handles.h"
 #include "platform/stack.h"
 #include "run_error.h"
-#include "text_io.h"
+#include "text_output.h"
 
 namespace rtl {
+
+int32_t ExitCode = 0;
 
 void Halt(int32_t code) {
   // Where the program asked to end: a failure found while flushing at a

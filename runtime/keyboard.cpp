@@ -1,10 +1,11 @@
 // The keyboard: key events of the console turned into the bytes ReadKey
 // gives, with the PC BIOS codes of extended keys and characters typed as
 // decimal codes on the keypad while Alt is held.
+#include "keyboard.h"
+
 #include "platform/console.h"
 #include "platform/virtual_keys.h"
-#include "screen_driver.h"
-#include "text_io.h"
+#include "text_input.h"
 
 namespace rtl {
 

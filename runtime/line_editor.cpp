@@ -3,10 +3,12 @@
 // end as the length, and one switch over the key that was read. Keys are
 // echoed at the driver's position like the bytes of an output batch. There
 // is no insert mode: a typed byte replaces the byte at the edit cursor.
+#include "line_editor.h"
+
+#include "keyboard.h"
 #include "platform/console.h"
-#include "screen_driver.h"
 #include "screen_position.h"
-#include "text_io.h"
+#include "text_input.h"
 
 namespace rtl {
 

@@ -1,8 +1,10 @@
 #include "plain_device.h"
 
+#include "io_results.h"
 #include "platform/os_error.h"
 #include "profile.h"
 #include "run_error.h"
+#include "start_up.h"
 
 namespace rtl {
 
@@ -24,14 +26,16 @@ void PlainClose(TextRec& t) {
 }  // namespace
 
 uint16_t IoResultFromSystemError(uint32_t error) {
-  if (error >= 19 && error <= 31) return static_cast<uint16_t>(error + 131);
+  if (error >= FirstDeviceError && error <= LastDeviceError) {
+    return static_cast<uint16_t>(error + DeviceErrorResultOffset);
+  }
   switch (error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_DIR_NOT_EMPTY:
     case ERROR_ALREADY_EXISTS:
-      return 5;
+      return AccessDeniedResult;
     case ERROR_DISK_FULL:
-      return 101;
+      return DiskFullResult;
     case ERROR_FILENAME_EXCED_RANGE:
       return ActiveProfile().FilenameTooLongResult;
     default:
@@ -46,7 +50,7 @@ void PlainWriteOut(TextRec& t) {
   if (error != 0) InOutRes = IoResultFromSystemError(error);
   // A Unicode terminal may count characters where bytes were asked for.
   if (written < t.BufPos && error == 0 && IsUnicodeConsole(t.Handle)) written = t.BufPos;
-  if (written != t.BufPos) InOutRes = 101;
+  if (written != t.BufPos) InOutRes = DiskFullResult;
   t.BufPos = 0;
 }
 

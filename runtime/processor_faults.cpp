@@ -5,8 +5,8 @@
 #include "exceptions.h"
 #include "platform/handles.h"
 #include "platform/processor.h"
-#include "profile.h"
 #include "run_error.h"
+#include "start_up.h"
 
 namespace rtl {
 

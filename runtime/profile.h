@@ -1,7 +1,7 @@
 #pragma once
 // What sets one program's run-time apart from another's. Each program states
-// its profile once, in its main file; start-up reads it and nothing else asks
-// "which program am I".
+// its profile once, in its main file, and hands it to StartUp; nothing else
+// asks "which program am I".
 #include <cstdint>
 
 namespace rtl {
@@ -26,11 +26,5 @@ struct ProgramProfile {
   bool StopAtStackTop;  // the frame walk also stops beyond the stack's top
   void (*StartStep)();  // the per-program start-up step, or null
 };
-
-// The profile of the running program; valid after start-up.
-const ProgramProfile& ActiveProfile();
-
-// Start-up, before the program's first statement.
-void StartUp(const ProgramProfile& profile);
 
 }  // namespace rtl

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "run_error.h"
-#include "text_io.h"
+#include "text_input.h"
 
 namespace rtl {
 

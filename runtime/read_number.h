@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "io_results.h"
 #include "text_rec.h"
 
 namespace rtl {
-
-// The I/O result of a token that is not a valid integer.
-constexpr uint16_t InvalidNumberResult = 106;
 
 // A number's token is collected up to this many characters.
 constexpr size_t MaxTokenLength = 255;

@@ -1,8 +1,9 @@
 #include "run_error.h"
 
 #include "exceptions.h"
+#include "exit_sequence.h"
 #include "platform/stack.h"
-#include "profile.h"
+#include "start_up.h"
 
 namespace rtl {
 
@@ -10,7 +11,6 @@ uint16_t InOutRes = 0;
 uint16_t ErrorCode = 0;
 void* ErrorAddr = nullptr;
 void* ErrorBase = nullptr;
-int32_t ExitCode = 0;
 bool ErrorAddrIsReturn = true;
 
 namespace {

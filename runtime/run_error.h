@@ -1,5 +1,5 @@
 #pragma once
-// The error state, run-time errors, the I/O check and the end of a program.
+// The error state, run-time errors and the I/O check.
 #include <cstdint>
 
 namespace rtl {
@@ -8,7 +8,6 @@ extern uint16_t InOutRes;  // the pending I/O result; 0 means none
 extern uint16_t ErrorCode;
 extern void* ErrorAddr;  // null while no error has occurred
 extern void* ErrorBase;  // frame of the routine that holds ErrorAddr
-extern int32_t ExitCode;
 
 // Whether ErrorAddr is a return address (looked up one byte back) or the
 // faulting instruction itself.
@@ -26,13 +25,5 @@ extern bool ErrorAddrIsReturn;
 // Like RunError, for a fault at `address` itself rather than at a return
 // address (a processor fault).
 [[noreturn]] void RunErrorAtFault(uint16_t number, void* address, void* frame);
-
-// Ends the program through the exit sequence with `code`.
-[[noreturn]] [[gnu::noinline]] void Halt(int32_t code);
-
-// After the program's last statement.
-[[noreturn]] inline void NormalEnd() {
-  Halt(0);
-}
 
 }  // namespace rtl

@@ -4,7 +4,16 @@
 // handling of one byte at the position with the wrap check.
 #include <cstdint>
 
+#include "platform/console.h"
+
 namespace rtl {
+
+// A 1-based screen-buffer column and row as the console's 0-based cell.
+Coord ScreenCell(int32_t x, int32_t y);
+
+// The console's screen buffer record. Where there is no console, it reads
+// as a window of one cell at (1, 1), the cursor there and attribute 0.
+ScreenBufferInfo ReadScreenBufferInfo();
 
 // 1-based screen-buffer column and row of the next cell to write.
 extern int32_t CurrX;

@@ -1,3 +1,5 @@
+#include "start_up.h"
+
 #include "exceptions.h"
 #include "plain_device.h"
 #include "platform/processor.h"

@@ -1,7 +1,11 @@
+#include "text_input.h"
+
+#include "io_results.h"
 #include "run_error.h"
-#include "text_io.h"
 
 namespace rtl {
+
+bool CtrlZMarksEOF = true;
 
 namespace {
 
@@ -19,7 +23,8 @@ bool RefillText(TextRec& t) {
 bool BeginRead(TextRec& t) {
   if (InOutRes != 0) return false;
   if (t.Mode != FileMode::Input) {
-    InOutRes = (t.Mode == FileMode::Output || t.Mode == FileMode::Append) ? 104 : 103;
+    InOutRes = (t.Mode == FileMode::Output || t.Mode == FileMode::Append) ? NotOpenForInputResult
+                                                                          : FileNotOpenResult;
     return false;
   }
   if (BufferUsedUp(t)) RefillText(t);

@@ -1,7 +1,9 @@
+#include "text_output.h"
+
 #include <cstring>
 
+#include "io_results.h"
 #include "run_error.h"
-#include "text_io.h"
 
 namespace rtl {
 
@@ -11,7 +13,7 @@ namespace {
 bool ReadyForOutput(TextRec& t) {
   if (InOutRes != 0) return false;
   if (t.Mode == FileMode::Output) return true;
-  InOutRes = t.Mode == FileMode::Input ? 105 : 103;
+  InOutRes = t.Mode == FileMode::Input ? NotOpenForOutputResult : FileNotOpenResult;
   return false;
 }
 

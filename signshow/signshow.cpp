@@ -1,9 +1,12 @@
 // signshow: clears the console window, shows a two-line sign at fixed
 // positions and waits for Enter.
+#include "exit_sequence.h"
 #include "profile.h"
 #include "run_error.h"
 #include "screen_driver.h"
-#include "text_io.h"
+#include "start_up.h"
+#include "text_input.h"
+#include "text_output.h"
 
 using namespace rtl;
 

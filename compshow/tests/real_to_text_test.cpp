@@ -11,7 +11,6 @@
 #include "real_to_text.h"
 #include "run_error.h"
 #include "testing/pipe_channel.h"
-#include "text_io.h"
 
 namespace rtl {
 namespace {

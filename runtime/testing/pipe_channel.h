@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plain_device.h"
-#include "text_io.h"
+#include "text_output.h"
 
 namespace rtl::testing {
 

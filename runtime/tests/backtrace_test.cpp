@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "profile.h"
+#include "start_up.h"
 #include "testing/program_profiles.h"
 
 // Places in routines of several kinds: the return address of a call, and

@@ -4,7 +4,7 @@
 
 #include "run_error.h"
 #include "testing/pipe_channel.h"
-#include "text_io.h"
+#include "text_input.h"
 
 namespace rtl {
 namespace {

@@ -10,7 +10,7 @@
 #include "run_error.h"
 #include "screen_session.h"
 #include "testing/pipe_channel.h"
-#include "text_io.h"
+#include "text_input.h"
 
 namespace rtl {
 namespace {

@@ -4,10 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "keyboard.h"
+#include "line_editor.h"
 #include "run_error.h"
 #include "screen_driver.h"
 #include "testing/memory_console.h"
-#include "text_io.h"
+#include "text_input.h"
+#include "text_output.h"
 
 namespace rtl::testing {
 

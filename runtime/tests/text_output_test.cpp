@@ -7,7 +7,7 @@
 #include "plain_device.h"
 #include "run_error.h"
 #include "testing/pipe_channel.h"
-#include "text_io.h"
+#include "text_output.h"
 
 namespace rtl {
 namespace {

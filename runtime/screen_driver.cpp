@@ -1,11 +1,14 @@
 // The screen driver's start and output: the window, ClrScr, GotoXY, ClrEol,
-// the output batch with its wrap check and scrolling, and the device actions.
+// the output batch, and the device actions.
 // No result of a console operation is checked: a console that fails shows
 // nothing and the program goes on.
+#include "screen_driver.h"
+
+#include "keyboard.h"
+#include "line_editor.h"
 #include "platform/console.h"
 #include "platform/handles.h"
 #include "run_error.h"
-#include "screen_driver.h"
 #include "screen_position.h"
 
 namespace rtl {
@@ -16,15 +19,8 @@ int32_t WindMinY = 0;
 int32_t WindMaxX = 0;
 int32_t WindMaxY = 0;
 
-int32_t CurrX = 0;
-int32_t CurrY = 0;
-
 namespace {
 
-constexpr uint8_t kBel = 7;
-constexpr uint8_t kBs = 8;
-constexpr uint8_t kLf = 10;
-constexpr uint8_t kCr = 13;
 constexpr uint8_t kBlank = 32;
 
 int32_t WindowWidth() {
@@ -32,40 +28,6 @@ int32_t WindowWidth() {
 }
 int32_t WindowHeight() {
   return WindMaxY - WindMinY + 1;
-}
-
-// A 1-based screen-buffer column and row as the console's 0-based cell.
-Coord Cell(int32_t x, int32_t y) {
-  return Coord{static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1)};
-}
-
-// A record cleared beforehand: where there is no console, it reads as a
-// window of one cell at (1, 1), the cursor there and attribute 0.
-ScreenBufferInfo ReadScreenBufferInfo() {
-  ScreenBufferInfo info{};
-  ActiveConsole().GetScreenBufferInfo(info);
-  return info;
-}
-
-// Scrolls the window's content up by one row; the new bottom row is blank in
-// TextAttr and nothing outside the window changes.
-void RemoveLine() {
-  SmallRect window{static_cast<int16_t>(WindMinX - 1), static_cast<int16_t>(WindMinY - 1),
-                   static_cast<int16_t>(WindMaxX - 1), static_cast<int16_t>(WindMaxY - 1)};
-  SmallRect below = window;
-  below.Top = static_cast<int16_t>(window.Top + 1);
-  ActiveConsole().ScrollBuffer(below, window, Coord{window.Left, window.Top}, kBlank, TextAttr);
-}
-
-void WrapCheck() {
-  if (CurrX > WindMaxX) {
-    CurrX = WindMinX;
-    ++CurrY;
-  }
-  while (CurrY > WindMaxY) {
-    RemoveLine();
-    --CurrY;
-  }
 }
 
 void OpenChannel(TextRec& t, FileMode mode) {
@@ -77,62 +39,19 @@ void OpenChannel(TextRec& t, FileMode mode) {
 
 }  // namespace
 
-uint32_t EnterDriverCodePage() {
-  Console& console = ActiveConsole();
-  uint32_t previous = console.GetOutputCP();
-  console.SetOutputCP(console.GetACP());
-  return previous;
-}
-
-void LeaveDriverCodePage(uint32_t previous) {
-  ActiveConsole().SetOutputCP(previous);
-}
-
-void LoadPosition() {
-  ScreenBufferInfo info = ReadScreenBufferInfo();
-  CurrX = info.CursorPosition.X + 1;
-  CurrY = info.CursorPosition.Y + 1;
-}
-
-void PlaceCursor() {
-  ActiveConsole().SetCursorPosition(Cell(CurrX, CurrY));
-}
-
-void HandleSingleByte(uint8_t byte) {
-  switch (byte) {
-    case kBel:  // no sound
-      break;
-    case kBs:  // nothing is erased
-      if (CurrX > WindMinX) --CurrX;
-      break;
-    case kLf:  // the column stays
-      ++CurrY;
-      break;
-    case kCr:
-      CurrX = WindMinX;
-      break;
-    default:
-      ActiveConsole().WriteCharacter(byte, Cell(CurrX, CurrY));
-      ActiveConsole().WriteAttribute(TextAttr, Cell(CurrX, CurrY));
-      ++CurrX;
-      break;
-  }
-  WrapCheck();
-}
-
 void ClrScr() {
   Console& console = ActiveConsole();
   uint32_t width = static_cast<uint32_t>(WindowWidth());
   for (int32_t y = WindMinY; y <= WindMaxY; ++y) {
-    console.FillAttribute(TextAttr, width, Cell(WindMinX, y));
-    console.FillCharacter(kBlank, width, Cell(WindMinX, y));
+    console.FillAttribute(TextAttr, width, ScreenCell(WindMinX, y));
+    console.FillCharacter(kBlank, width, ScreenCell(WindMinX, y));
   }
   GotoXY(1, 1);
 }
 
 void GotoXY(uint8_t x, uint8_t y) {
   if (x != 0 && x <= WindowWidth() && y != 0 && y <= WindowHeight()) {
-    ActiveConsole().SetCursorPosition(Cell(WindMinX + x - 1, WindMinY + y - 1));
+    ActiveConsole().SetCursorPosition(ScreenCell(WindMinX + x - 1, WindMinY + y - 1));
   }
   ActiveConsole().Flush();
 }
@@ -147,8 +66,8 @@ void ClrEol() {
   // become a fill to the end of the screen buffer.
   int32_t count = WindMaxX - x + 1;
   if (count > 0) {
-    console.FillCharacter(kBlank, static_cast<uint32_t>(count), Cell(x, y));
-    console.FillAttribute(TextAttr, static_cast<uint32_t>(count), Cell(x, y));
+    console.FillCharacter(kBlank, static_cast<uint32_t>(count), ScreenCell(x, y));
+    console.FillAttribute(TextAttr, static_cast<uint32_t>(count), ScreenCell(x, y));
   }
   console.Flush();
 }
