@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -104,7 +105,6 @@ bool TerminalSize(Handle output, int& width, int& height) {
   return true;
 }
 
-// The locale name the environment selects for the character type.
 // The locale name the environment selects for the character type, or null
 // when it selects none.
 const char* CharacterTypeLocaleName() {
@@ -113,6 +113,15 @@ const char* CharacterTypeLocaleName() {
     if (value != nullptr && *value != '\0') return value;
   }
   return nullptr;
+}
+
+// The terminal's output mode sends LF as CR LF: a line feed lands in the
+// first column. Without that mode known, it is taken as on, as terminals
+// start.
+bool LineFeedReturns(Handle output) {
+  termios modes{};
+  if (tcgetattr(output, &modes) != 0) return true;
+  return (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0;
 }
 
 // The terminal console that draws on a terminal, once there is one.
@@ -165,8 +174,9 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
     width = SizeFromEnvironment("COLUMNS", kFallbackWidth);
     height = SizeFromEnvironment("LINES", kFallbackHeight);
   }
-  screen_ = std::make_unique<TerminalScreen>(std::min(width, kLargestSide),
-                                             std::min(height, kLargestSide), utf8);
+  screen_ = std::make_unique<TerminalScreen>(
+      std::min(width, kLargestSide), std::min(height, kLargestSide), utf8,
+      TerminalAbilitiesOf(std::getenv("TERM")), LineFeedReturns(output));
   askable_ = rawInput_ && SameTerminal(input, output);
   NoteTerminalOutput(output);
   liveTerminal = this;
