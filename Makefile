@@ -14,10 +14,7 @@ PREFIX ?= /usr/local
 # The build's own make needs no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-WINDOWS_PRESET ?= $(if $(CI),windows-ci,windows)
-
-.PHONY: all run test build configure setup clean install package lint pictures fuzz fuzz-smoke
-.PHONY: windows windows-test windows-setup
+.PHONY: all run test build configure setup clean install package lint pictures fuzz fuzz-smoke bench
 
 all: build
 
@@ -48,6 +45,11 @@ test: build
 install: build
 	@cmake --install build --prefix "$(PREFIX)"
 
+# Every benchmark next to its peers, with the ratios: each bench/*.sh runs with
+# the build folder as its argument (bench/README.md).
+bench: build
+	@for script in bench/*.sh; do bash "$$script" $(BUILD_DIR) || exit 1; done
+
 # The Debian package, in build/package/.
 package: build
 	@cd build && cpack -G DEB
@@ -71,6 +73,10 @@ lint: configure
 # The README's pictures, taken from the programs' screens in tmux.
 pictures: build
 	@bash scripts/pictures build/bin docs/pictures
+
+# The Windows programs: cross-built with mingw-w64, tested under Wine.
+WINDOWS_PRESET ?= $(if $(CI),windows-ci,windows)
+.PHONY: windows windows-test windows-setup
 
 windows-setup:
 	@bash scripts/install-deps windows
