@@ -2,10 +2,11 @@
 # Run-time error reports of a program that fails a few routines deep: the
 # channel, the addresses, the back-trace lines that name the program's own
 # source lines, their limits, and plain lines without debug information.
-#   error_report_test.sh NESTED_FAILURE_FIXTURE FIXTURE_SOURCE
+#   error_report_test.sh NESTED_FAILURE_FIXTURE FIXTURE_SOURCE WITHOUT_LIBDW_MODULE
 set -u
 fixture=$1
 source=$2
+without_libdw=$3
 # shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 
@@ -164,6 +165,23 @@ for profile in "dicebox 16" "32bit 8,"; do
   : >"$work/none"
   check_report "$1 stripped" "Runtime error 104" "$work/none" "$2"
   [ "$(grep -c '^  \$' "$work/report")" -ge 5 ] || fail "$1 stripped: back-trace lines missing"
+done
+
+# libdw is loaded when a report first needs a line, never at start-up; where
+# it cannot be loaded, every back-trace line is the address alone, for an I/O
+# failure as for a processor fault.
+readelf -d "$fixture" | grep -q 'NEEDED.*libdw' && fail "the program is linked with libdw"
+unset DEBUGINFOD_URLS DEBUGINFOD_CACHE_PATH
+asan_runtime=$(ldd "$fixture" | awk '$1 ~ /^libasan/ { print $3 }')
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+for case in "dicebox 16 read 104" "32bit 8, read 104" "32bit 8, divide 200" "dicebox 16 access 216"; do
+  # shellcheck disable=SC2086 # a case is four words
+  set -- $case
+  LD_PRELOAD="${asan_runtime:+$asan_runtime }$without_libdw" run "$1 $3 without libdw" "$4" \
+    "$fixture" "$1" "$3"
+  : >"$work/none"
+  check_report "$1 $3 without libdw" "Runtime error $4" "$work/none" "$2"
+  [ "$(grep -c '^  \$' "$work/report")" -ge 4 ] || fail "$1 $3 without libdw: back-trace lines missing"
 done
 
 conclude "error report back-traces"
