@@ -12,7 +12,7 @@ PREFIX ?= /usr/local
 # The build's own make needs no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test build configure setup clean install package lint pictures fuzz fuzz-smoke
+.PHONY: all run test build configure setup clean install package lint pictures fuzz fuzz-smoke bench
 
 all: build
 
@@ -42,6 +42,11 @@ test: build
 # The programs in $(PREFIX)/bin, their manual pages in $(PREFIX)/share/man/man1.
 install: build
 	@cmake --install build --prefix "$(PREFIX)"
+
+# Every benchmark next to its peers, with the ratios: each bench/*.sh runs with
+# the build folder as its argument (bench/README.md).
+bench: build
+	@for script in bench/*.sh; do bash "$$script" $(BUILD_DIR) || exit 1; done
 
 # The Debian package, in build/package/.
 package: build

@@ -1,7 +1,8 @@
 // Money text next to the C library's: FloatToStrF's money kind against
 // strfmon_l with the same grouping and decimals, and the plain text against
 // snprintf. The C library works on a double; the money text on the exact
-// stored digits.
+// stored digits. A case is named "<what> | <who>"; bench/ratios.awk divides
+// the peer's time into ours.
 #include <benchmark/benchmark.h>
 #include <locale.h>
 #include <monetary.h>
@@ -41,7 +42,7 @@ void BM_FloatToStrFMoney(benchmark::State& state) {
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(BM_FloatToStrFMoney)->Apply(ValueArgs);
+BENCHMARK(BM_FloatToStrFMoney)->Name("money text, 2 decimals, grouped | ours")->Apply(ValueArgs);
 
 // Grouped, with the symbol and two decimals, as the money text above, where
 // en_US is installed (LOCPATH may point at one); in the C locale the peer has
@@ -63,7 +64,7 @@ void BM_StrfmonL(benchmark::State& state) {
   }
   freelocale(locale);
 }
-BENCHMARK(BM_StrfmonL)->Apply(ValueArgs);
+BENCHMARK(BM_StrfmonL)->Name("money text, 2 decimals, grouped | strfmon_l")->Apply(ValueArgs);
 
 void BM_FormatMoneyDirective(benchmark::State& state) {
   const Currency value = Values[state.range(0)];
@@ -73,7 +74,7 @@ void BM_FormatMoneyDirective(benchmark::State& state) {
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(BM_FormatMoneyDirective)->Apply(ValueArgs);
+BENCHMARK(BM_FormatMoneyDirective)->Name("Format with %m")->Apply(ValueArgs);
 
 void BM_FloatToStr(benchmark::State& state) {
   const Currency value = Values[state.range(0)];
@@ -83,7 +84,7 @@ void BM_FloatToStr(benchmark::State& state) {
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(BM_FloatToStr)->Apply(ValueArgs);
+BENCHMARK(BM_FloatToStr)->Name("plain text, 15 digits | ours")->Apply(ValueArgs);
 
 // 15 significant digits without trailing zeros, as the plain text.
 void BM_SnprintfGeneral(benchmark::State& state) {
@@ -95,7 +96,7 @@ void BM_SnprintfGeneral(benchmark::State& state) {
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(BM_SnprintfGeneral)->Apply(ValueArgs);
+BENCHMARK(BM_SnprintfGeneral)->Name("plain text, 15 digits | snprintf")->Apply(ValueArgs);
 
 }  // namespace
 

@@ -1,71 +1,178 @@
-// The real-number field conversion next to the C library's formatting of the
-// same long double, value by value, in the scientific and the fixed layout.
+// The real-number field conversion next to the C library's snprintf,
+// std::to_chars and {fmt}, each writing the same layout of the same value in
+// the same run. A case is named "<what> | <who>"; bench/ratios.awk divides
+// each peer's time into ours.
+//
+// Sets of values rotate through 1024 entries per case, so the branch
+// predictor learns no single value.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "real_to_text.h"
 
 namespace {
 
-using rtl::RealToFieldText;
+// What a case writes: our field specification and the C library's format
+// for the same layout.
+struct Layout {
+  const char* Name;
+  int32_t Width;
+  int32_t Decimals;
+  const char* Printf;  // for a long double
+  int Precision;       // for to_chars and {fmt}
+  bool Scientific;
+};
 
-// The conversion takes one division (or multiplication) by 10 per decimal
-// order of magnitude, so the spread of exponents is what sets its cost.
-const long double Values[] = {17284.0L, -0.0996L, 123456789012345678.0L, 9.99L, 1e-30L, 2.5e300L,
-                              -1e-300L, 1e4000L};
+const Layout CompLayouts[] = {
+    {"no width", rtl::NoWidth, -1, "%23.14Le", 14, true},
+    {"width 7", 7, -1, "%10.1Le", 1, true},
+    {"width 7, 2 decimals", 7, 2, "%7.2Lf", 2, false},
+    {"width 7, 0 decimals", 7, 0, "%7.0Lf", 0, false},
+};
 
-void ValueArgs(benchmark::internal::Benchmark* b) {
-  for (int i = 0; i < static_cast<int>(sizeof Values / sizeof Values[0]); ++i) b->Arg(i);
+const Layout DoubleScientific = {"14 decimals scientific", rtl::NoWidth, -1, "%22.14Le", 14, true};
+const Layout DoubleFixed = {"2 decimals fixed", 0, 2, "%.2Lf", 2, false};
+
+constexpr size_t SetSize = 1024;
+
+using Values = std::vector<long double>;
+
+Values Repeated(long double v) {
+  return Values(SetSize, v);
 }
 
-void BM_RealToFieldTextScientific(benchmark::State& state) {
-  const long double value = Values[state.range(0)];
+// Doubles with a random significand and a decimal exponent spread evenly
+// over [low, high].
+Values RandomDoubles(int low, int high, uint64_t seed) {
+  std::mt19937_64 random(seed);
+  Values values;
+  for (size_t i = 0; i < SetSize; ++i) {
+    const double mantissa = 1 + static_cast<double>(random() >> 11) * 0x1p-53;
+    const int exponent = low + static_cast<int>(random() % static_cast<uint64_t>(high - low + 1));
+    const double d = mantissa * std::pow(10.0, exponent);
+    values.push_back(std::isfinite(d) ? d : mantissa);
+  }
+  return values;
+}
+
+// Extended values of one decimal magnitude, random in their last digits.
+Values RandomAtMagnitude(int exponent, uint64_t seed) {
+  std::mt19937_64 random(seed);
+  Values values;
+  char text[64];
+  for (size_t i = 0; i < SetSize; ++i) {
+    std::snprintf(text, sizeof text, "%d.%016llue%d", static_cast<int>(1 + random() % 9),
+                  static_cast<unsigned long long>(random() % 10000000000000000u), exponent);
+    values.push_back(std::strtold(text, nullptr));
+  }
+  return values;
+}
+
+void Ours(benchmark::State& state, const Values& values, Layout layout, rtl::TReal_Type kind) {
+  size_t i = 0;
   for (auto _ : state) {
-    std::string text = RealToFieldText(rtl::NoWidth, -1, value, rtl::RealComp);
+    std::string text = rtl::RealToFieldText(layout.Width, layout.Decimals, values[i], kind);
     benchmark::DoNotOptimize(text);
+    i = (i + 1) % SetSize;
   }
 }
-BENCHMARK(BM_RealToFieldTextScientific)->Apply(ValueArgs);
 
-// The same 15 significant digits as Comp's scientific text.
-void BM_SnprintfScientific(benchmark::State& state) {
-  const long double value = Values[state.range(0)];
+void Snprintf(benchmark::State& state, const Values& values, Layout layout) {
+  size_t i = 0;
   for (auto _ : state) {
-    char buffer[64];
-    int n = std::snprintf(buffer, sizeof buffer, "%23.14Le", value);
+    char buffer[128];
+    const int n = std::snprintf(buffer, sizeof buffer, layout.Printf, values[i]);
     std::string text(buffer, static_cast<size_t>(n));
     benchmark::DoNotOptimize(text);
+    i = (i + 1) % SetSize;
   }
 }
-BENCHMARK(BM_SnprintfScientific)->Apply(ValueArgs);
 
-// Only the values that both write in the fixed layout.
-void FixedArgs(benchmark::internal::Benchmark* b) {
-  for (int i : {0, 1, 2, 3}) b->Arg(i);
-}
-
-void BM_RealToFieldTextFixed(benchmark::State& state) {
-  const long double value = Values[state.range(0)];
+void ToChars(benchmark::State& state, const Values& values, Layout layout) {
+  const auto format = layout.Scientific ? std::chars_format::scientific : std::chars_format::fixed;
+  size_t i = 0;
   for (auto _ : state) {
-    std::string text = RealToFieldText(7, 2, value, rtl::RealComp);
+    char buffer[128];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, values[i], format, layout.Precision);
+    std::string text(buffer, result.ptr);
     benchmark::DoNotOptimize(text);
+    i = (i + 1) % SetSize;
   }
 }
-BENCHMARK(BM_RealToFieldTextFixed)->Apply(FixedArgs);
 
-void BM_SnprintfFixed(benchmark::State& state) {
-  const long double value = Values[state.range(0)];
+void Fmt(benchmark::State& state, const Values& values, Layout layout) {
+  size_t i = 0;
   for (auto _ : state) {
-    char buffer[64];
-    int n = std::snprintf(buffer, sizeof buffer, "%7.2Lf", value);
-    std::string text(buffer, static_cast<size_t>(n));
+    char buffer[128];
+    char* end = layout.Scientific ? fmt::format_to(buffer, "{:.{}e}", values[i], layout.Precision)
+                                  : fmt::format_to(buffer, "{:.{}f}", values[i], layout.Precision);
+    std::string text(buffer, end);
     benchmark::DoNotOptimize(text);
+    i = (i + 1) % SetSize;
   }
 }
-BENCHMARK(BM_SnprintfFixed)->Apply(FixedArgs);
+
+// Our conversion and its three peers on one set of values.
+void RegisterCase(const std::string& what, Values values, Layout layout, rtl::TReal_Type kind) {
+  auto shared = std::make_shared<const Values>(std::move(values));
+  benchmark::RegisterBenchmark((what + " | ours").c_str(), [shared, layout, kind](auto& state) {
+    Ours(state, *shared, layout, kind);
+  });
+  benchmark::RegisterBenchmark((what + " | snprintf").c_str(),
+                               [shared, layout](auto& state) { Snprintf(state, *shared, layout); });
+  benchmark::RegisterBenchmark((what + " | to_chars").c_str(),
+                               [shared, layout](auto& state) { ToChars(state, *shared, layout); });
+  benchmark::RegisterBenchmark((what + " | fmt").c_str(),
+                               [shared, layout](auto& state) { Fmt(state, *shared, layout); });
+}
+
+void RegisterAll() {
+  for (const Layout& layout : CompLayouts) {
+    RegisterCase(std::string("Comp 17284, ") + layout.Name, Repeated(17284), layout, rtl::RealComp);
+  }
+  // Whole Comp values of 1 to 19 digits.
+  {
+    std::mt19937_64 random(7);
+    Values comps;
+    for (size_t i = 0; i < SetSize; ++i) {
+      const int digits = 1 + static_cast<int>(random() % 19);
+      uint64_t limit = 1;
+      for (int d = 0; d < digits && limit <= UINT64_MAX / 10; ++d) limit *= 10;
+      comps.push_back(static_cast<long double>(static_cast<int64_t>(random() % limit >> 1)));
+    }
+    for (const Layout& layout : CompLayouts) {
+      RegisterCase(std::string("random Comp, ") + layout.Name, comps, layout, rtl::RealComp);
+    }
+  }
+  RegisterCase("doubles 1e-20..1e20, 14 decimals scientific", RandomDoubles(-20, 19, 11),
+               DoubleScientific, rtl::RealDouble);
+  RegisterCase("doubles 1e-20..1e20, 2 decimals fixed", RandomDoubles(-20, 19, 11), DoubleFixed,
+               rtl::RealDouble);
+  for (int exponent : {300, 1000, 4000, -300, -1000, -4000}) {
+    RegisterCase("random at 1e" + std::to_string(exponent) + ", 14 decimals scientific",
+                 RandomAtMagnitude(exponent, static_cast<uint64_t>(exponent + 5000)),
+                 DoubleScientific, rtl::RealDouble);
+    const std::string round = "1e" + std::to_string(exponent);
+    RegisterCase(round + " itself, 14 decimals scientific",
+                 Repeated(std::strtold(round.c_str(), nullptr)), DoubleScientific, rtl::RealDouble);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

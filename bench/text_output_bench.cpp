@@ -33,7 +33,7 @@ void BM_TextChannelLines(benchmark::State& state) {
   benchmark::DoNotOptimize(rtl::InOutRes);
   close(fd);
 }
-BENCHMARK(BM_TextChannelLines);
+BENCHMARK(BM_TextChannelLines)->Name("line of text | ours");
 
 void BM_StdioLines(benchmark::State& state) {
   // The same 256-byte buffer as a channel, so both make as many writes.
@@ -45,7 +45,7 @@ void BM_StdioLines(benchmark::State& state) {
   }
   std::fclose(f);
 }
-BENCHMARK(BM_StdioLines);
+BENCHMARK(BM_StdioLines)->Name("line of text | stdio");
 
 void BM_TextChannelInteger(benchmark::State& state) {
   int fd = open("/dev/null", O_WRONLY);
@@ -57,7 +57,7 @@ void BM_TextChannelInteger(benchmark::State& state) {
   rtl::FlushText(t);
   close(fd);
 }
-BENCHMARK(BM_TextChannelInteger);
+BENCHMARK(BM_TextChannelInteger)->Name("integer | ours");
 
 void BM_StdioInteger(benchmark::State& state) {
   // The same 256-byte buffer as a channel, so both make as many writes.
@@ -70,7 +70,7 @@ void BM_StdioInteger(benchmark::State& state) {
   }
   std::fclose(f);
 }
-BENCHMARK(BM_StdioInteger);
+BENCHMARK(BM_StdioInteger)->Name("integer | stdio");
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 // long double, the x87 80-bit extended format: every sum, product and
 // quotient is rounded to extended before it is used or compared, which is
 // what the digit and rounding rules below are tuned for.
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "integer_part_digits.h"
 #include "real_to_text.h"
 
 static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64,
@@ -33,7 +35,7 @@ constexpr RealKindRow RealKindRows[] = {
     {25, 10, 6, 1.0842021725e-19L},  // 6
 };
 
-constexpr int MaxTextLength = 255;
+constexpr int MaxTextLength = MaxFieldLength;
 constexpr int SignSlot = 1;
 constexpr int CarrySlot = 2;
 // The largest exponent that the fixed layout still writes out in full.
@@ -60,47 +62,25 @@ long double Frac(long double x) {
   return x - Int(x);
 }
 
-// A digit value from 0 to 10 as an integer; it is already whole, so the
-// conversion under the current rounding control is exact.
-int DigitOf(long double x) {
-  return static_cast<int>(std::lrint(Int(x)));
-}
+// Exact powers of ten for the rounding term: every one up to 10^27 has a
+// significand that fits 64 bits, so each equals the product of that many
+// multiplications by 10.
+constexpr long double PowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                       1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                       1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                       1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
-// The working text, length-prefixed and addressed from 1 like the positions
-// the digit rules talk about.
-struct FieldText {
-  int Length = 0;
-  char Chars[MaxTextLength + 1] = {};
-
+// The digits with the sign and carry slots in front, addressed from 1 like
+// the positions the digit rules talk about.
+struct DigitText {
+  char Chars[MaxTextLength + 1];
   char& operator[](int position) { return Chars[position]; }
-
-  void Append(char c) {
-    if (Length < MaxTextLength) Chars[++Length] = c;
-  }
-  void Append(const char* text) {
-    while (*text != '\0') Append(*text++);
-  }
-  void AppendRepeated(char c, int count) {
-    for (int i = 0; i < count; ++i) Append(c);
-  }
-  void Insert(int position, char c) {
-    if (Length >= MaxTextLength) return;
-    if (position > Length) return Append(c);
-    std::memmove(Chars + position + 1, Chars + position,
-                 static_cast<size_t>(Length - position + 1));
-    Chars[position] = c;
-    ++Length;
-  }
-  void Delete(int position) {
-    std::memmove(Chars + position, Chars + position + 1, static_cast<size_t>(Length - position));
-    --Length;
-  }
 };
 
 // The state that the digit steps share: the remaining digit budget, the
 // decimal exponent of the first digit, and the position of the last digit.
 struct DigitState {
-  FieldText Text;
+  DigitText Text;
   int32_t Budget = 0;
   int32_t Exponent = 0;
   int Last = CarrySlot;
@@ -108,7 +88,7 @@ struct DigitState {
 
 // Adds one at `position` and carries leftwards through nines; the carry slot,
 // which holds "0" while digits are being written, takes the last carry.
-void RoundStr(FieldText& text, int position) {
+void RoundStr(DigitText& text, int position) {
   for (; position >= CarrySlot; --position) {
     if (text[position] != '9') {
       ++text[position];
@@ -118,44 +98,13 @@ void RoundStr(FieldText& text, int position) {
   }
 }
 
-void PutDigit(DigitState& s, int digit) {
+void PutDigit(DigitState& s, int64_t digit) {
   ++s.Last;
   if (digit == 10) {
     s.Text[s.Last] = '0';
     RoundStr(s.Text, s.Last - 1);
   } else {
     s.Text[s.Last] = static_cast<char>('0' + digit);
-  }
-  s.Text.Length = s.Last;
-}
-
-// Digits of the integer part of `q` (not negative), most significant first,
-// from the successive quotients by 10. Digits past the budget are not
-// written: the next one alone decides whether the last written rounds up.
-void GetIntPart(DigitState& s, long double q, long double oneBound) {
-  long double quotients[StoredQuotients];
-  int count = 0;
-  while (q > oneBound) {
-    quotients[count % StoredQuotients] = q;
-    ++count;
-    q = q / 10;
-  }
-  if (count == 0) return;
-  auto quotient = [&](int j) { return quotients[(j - 1) % StoredQuotients]; };
-
-  s.Exponent = count - 1;
-  const int usable = count > StoredQuotients ? StoredQuotients - 1 : count;
-  long double h = 0;
-  int j = count;
-  while (s.Budget > 0 && count - j < usable) {
-    PutDigit(s, DigitOf(quotient(j) - h));
-    --s.Budget;
-    h = Int(quotient(j)) * 10;
-    --j;
-  }
-  if (j >= 1) {  // stopped before the units digit
-    s.Budget = -1;
-    if (Int(quotient(j) - h) >= 5) RoundStr(s.Text, s.Last);
   }
 }
 
@@ -166,9 +115,10 @@ struct ExtendedBits {
   bool Negative;
 };
 
-ExtendedBits BitsOf(long double value) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &value, sizeof bytes);
+// Read from the value's own memory: a copy through a register would be one
+// 10-byte store read back in other widths, which the processor cannot forward.
+ExtendedBits BitsOf(const long double& value) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&value);
   ExtendedBits bits;
   std::memcpy(&bits.Significand, bytes, 8);
   uint16_t top;
@@ -178,7 +128,126 @@ ExtendedBits BitsOf(long double value) {
   return bits;
 }
 
+constexpr int32_t ExponentBias = 16383;
 constexpr uint64_t IntegerBit = uint64_t{1} << 63;
+
+// A finite, non-negative extended value as F × 2^Scale, exactly. The digit
+// steps below work on this form with integer operations that give the same
+// bits as the x87 instructions: a truncation is a mask, and a product by ten
+// is rounded to 64 significant bits, to nearest with ties to even.
+struct ExactValue {
+  uint64_t F;
+  int32_t Scale;
+};
+
+ExactValue ExactOf(const long double& a) {
+  const ExtendedBits bits = BitsOf(a);
+  // A denormal (and a pseudo-denormal) has the scale of the smallest normal.
+  const int32_t biased = bits.Exponent == 0 ? 1 : bits.Exponent;
+  return {bits.Significand, biased - ExponentBias - 63};
+}
+
+// The whole part of a value below 2^63, which has a negative scale whenever
+// it has any bits below the point.
+uint64_t WholeOf(ExactValue x) {
+  if (x.Scale >= 0) return x.Scale >= 64 ? 0 : x.F << x.Scale;
+  return x.Scale <= -64 ? 0 : x.F >> -x.Scale;
+}
+
+bool IsWhole(ExactValue x) {
+  if (x.Scale >= 0) return true;
+  return x.Scale <= -64 ? x.F == 0 : (x.F & ((uint64_t{1} << -x.Scale) - 1)) == 0;
+}
+
+// frac(x) × 10, rounded as the processor rounds it. x is below 16, so its
+// scale is at most −60 and the fraction is all of F's bits below the point.
+ExactValue TenTimesFraction(ExactValue x) {
+  const uint64_t fraction = x.Scale <= -64 ? x.F : x.F & ((uint64_t{1} << -x.Scale) - 1);
+  const unsigned __int128 product = static_cast<unsigned __int128>(fraction) * 10;
+  const uint64_t high = static_cast<uint64_t>(product >> 64);
+  if (high == 0) return {static_cast<uint64_t>(product), x.Scale};
+  // 65 to 68 bits: drop the lowest ones, to nearest, ties to even.
+  const int dropped = std::bit_width(high);
+  unsigned __int128 kept = product >> dropped;
+  const uint64_t rest = static_cast<uint64_t>(product) & ((uint64_t{1} << dropped) - 1);
+  const uint64_t half = uint64_t{1} << (dropped - 1);
+  if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+  if ((kept >> 64) != 0) return {IntegerBit, x.Scale + dropped + 1};
+  return {static_cast<uint64_t>(kept), x.Scale + dropped};
+}
+
+// int(q − h) for a quotient q below 2^63 and h, ten times the whole part of
+// the next quotient. q lies within a few units of its last place of h or
+// above it, and below 2h, so the difference is exact and its truncation
+// follows from q's whole part.
+int64_t DigitOfQuotient(ExactValue q, uint64_t h) {
+  const uint64_t whole = WholeOf(q);
+  if (whole >= h) return static_cast<int64_t>(whole - h);
+  return static_cast<int64_t>(whole + (IsWhole(q) ? 0 : 1)) - static_cast<int64_t>(h);
+}
+
+// The digits that the chain of quotients gives, taken from the value's own
+// digits or from one scaling where that is proved to give the same; false
+// where it is not.
+bool ScaledIntPart(DigitState& s, const long double& q, long double oneBound) {
+  const ExtendedBits bits = BitsOf(q);
+  const int32_t binaryExponent = bits.Exponent - ExponentBias;
+  const uint64_t bound = BitsOf(oneBound).Significand;
+  LeadingDigits lead;
+  if (binaryExponent < 59) {
+    if (!ModerateIntegerDigits(bits.Significand, binaryExponent, s.Budget, bound, lead)) {
+      return false;
+    }
+  } else if (!LargeIntegerDigits(bits.Significand, binaryExponent, s.Budget, bound, lead)) {
+    return false;
+  }
+  s.Exponent = lead.Exponent;
+  s.Last += lead.Count;
+  uint64_t digits = lead.Digits;
+  for (int position = s.Last; position > s.Last - lead.Count; --position) {
+    s.Text[position] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  if (lead.Cut) {
+    s.Budget = -1;
+    if (lead.RoundUp) RoundStr(s.Text, s.Last);
+  } else {
+    s.Budget -= lead.Count;
+  }
+  return true;
+}
+
+// Digits of the integer part of `q` (not negative), most significant first,
+// from the successive quotients by 10. Digits past the budget are not
+// written: the next one alone decides whether the last written rounds up.
+void GetIntPart(DigitState& s, long double q, long double oneBound) {
+  if (q >= 1 && ScaledIntPart(s, q, oneBound)) return;
+  long double quotients[StoredQuotients];
+  int count = 0;
+  while (q > oneBound) {
+    quotients[count % StoredQuotients] = q;
+    ++count;
+    q = q / 10;
+  }
+  if (count == 0) return;
+  auto quotient = [&](int j) -> const long double& { return quotients[(j - 1) % StoredQuotients]; };
+
+  s.Exponent = count - 1;
+  const int usable = count > StoredQuotients ? StoredQuotients - 1 : count;
+  uint64_t h = 0;
+  int j = count;
+  while (s.Budget > 0 && count - j < usable) {
+    const ExactValue q = ExactOf(quotient(j));
+    PutDigit(s, DigitOfQuotient(q, h));
+    --s.Budget;
+    h = WholeOf(q) * 10;
+    --j;
+  }
+  if (j >= 1) {  // stopped before the units digit
+    s.Budget = -1;
+    if (DigitOfQuotient(ExactOf(quotient(j)), h) >= 5) RoundStr(s.Text, s.Last);
+  }
+}
 
 // "+Inf", "-Inf" or "Nan" for a pattern that is not a number to compute with;
 // null for a finite value. Besides the all-ones exponent this takes in the
@@ -194,15 +263,31 @@ const char* SpecialText(const ExtendedBits& bits) {
   return nullptr;
 }
 
+// Multiplies by 10 until `a` (not 0) reaches `bound`, counting the steps.
+// A loop of its own keeps `a` in a register: in the caller it would live in
+// memory, a store and a load in every step.
+[[gnu::noinline]] long double ScaleToTenth(long double a, long double bound, int32_t& steps) {
+  int32_t count = 0;
+  while (a < bound) {
+    a = a * 10;
+    ++count;
+  }
+  steps = count;
+  return a;
+}
+
 // The digits of `a` (not negative) with the carry slot in front, and their
-// exponent. `decimals` is negative for the scientific layout.
-void MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
-                const RealKindRow& row) {
+// exponent. `decimals` is negative for the scientific layout. Afterwards the
+// digits stand at 2..Last, the carry slot's "1" included when a carry
+// reached it, or at 3..Last.
+int MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
+               const RealKindRow& row) {
   const long double correction = row.Correction;
   const long double oneBound = 1.0L - correction;
   const long double tenthBound = 0.1L - correction;
 
-  s.Text.Append(" 0");
+  s.Text[SignSlot] = ' ';
+  s.Text[CarrySlot] = '0';
   s.Last = CarrySlot;
   s.Exponent = 0;
 
@@ -212,39 +297,49 @@ void MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
 
   if (s.Last == CarrySlot && a != 0) {
     // Leading zeros after the point use up decimals in the fixed layout only.
-    while (a < tenthBound) {
-      a = a * 10;
-      --s.Exponent;
-      if (decimals >= 0) --s.Budget;
-    }
-    --s.Exponent;
+    int32_t zeros = 0;
+    a = ScaleToTenth(a, tenthBound, zeros);
+    s.Exponent -= zeros + 1;
+    if (decimals >= 0) s.Budget -= zeros;
   }
 
   if (s.Budget >= 0) {
-    long double power = 1;
-    for (int32_t i = 0; i < s.Budget; ++i) power = power * 10;
-    const long double half = 0.5L / power;
+    const long double half = 0.5L / PowersOfTen[s.Budget];
     if (kindCode != RealSingle) a = a + a * correction;
     if (a >= half) a = a + half;
-    if (Int(a) == 1) {
-      RoundStr(s.Text, s.Last);
-      a = Frac(a);
-    }
+    // Stored once: the loops above keep `a` in a register only while
+    // nothing takes its address.
+    const long double start = a;
+    ExactValue x = ExactOf(start);
+    if (WholeOf(x) == 1) RoundStr(s.Text, s.Last);
     for (int32_t i = 0; i < s.Budget; ++i) {
-      a = Frac(a) * 10;
-      PutDigit(s, DigitOf(a));
+      x = TenTimesFraction(x);
+      PutDigit(s, static_cast<int64_t>(WholeOf(x)));
     }
   }
 
-  s.Text.Length = s.Last;
-  if (s.Text[CarrySlot] == '0') {
-    s.Text.Delete(CarrySlot);
-  } else {
-    ++s.Exponent;
-  }
+  if (s.Text[CarrySlot] == '0') return CarrySlot + 1;
+  ++s.Exponent;
+  return CarrySlot;
 }
 
-void AppendExponent(FieldText& text, int32_t exponent, int32_t expLength) {
+// Appends to a text of at most 255 characters; what does not fit is dropped.
+struct OutText {
+  char* Chars;
+  int Length = 0;
+
+  void Append(char c) {
+    if (Length < MaxTextLength) Chars[Length++] = c;
+  }
+  void Append(const char* from, int count) {
+    for (int i = 0; i < count; ++i) Append(from[i]);
+  }
+  void AppendRepeated(char c, int count) {
+    for (int i = 0; i < count; ++i) Append(c);
+  }
+};
+
+void AppendExponent(OutText& text, int32_t exponent, int32_t expLength) {
   text.Append('E');
   text.Append(exponent < 0 ? '-' : '+');
   char digits[12];
@@ -258,11 +353,22 @@ void AppendExponent(FieldText& text, int32_t exponent, int32_t expLength) {
   while (count > 0) text.Append(digits[--count]);
 }
 
-// The fixed layout from the sign slot and the digits at 2..Length.
-FieldText FixedLayout(const FieldText& digits, bool negative, int32_t exponent, int32_t decimals) {
-  const int digitCount = digits.Length - 1;
-  auto digitAt = [&](int i) { return i < digitCount ? digits.Chars[2 + i] : '0'; };
-  FieldText text;
+// The scientific layout: the sign slot, the first digit, the point, the rest
+// and the exponent.
+void ScientificLayout(OutText& text, const DigitText& digits, int first, int last, int32_t exponent,
+                      int32_t expLength) {
+  text.Append(digits.Chars[SignSlot]);
+  text.Append(digits.Chars[first]);
+  text.Append('.');
+  text.Append(digits.Chars + first + 1, last - first);
+  AppendExponent(text, exponent, expLength);
+}
+
+// The fixed layout from the digits at first..last.
+void FixedLayout(OutText& text, const DigitText& digits, int first, int last, bool negative,
+                 int32_t exponent, int32_t decimals) {
+  const int digitCount = last - first + 1;
+  auto digitAt = [&](int i) { return i < digitCount ? digits.Chars[first + i] : '0'; };
   if (negative) text.Append('-');
   int next = 0;  // the next digit not yet placed
   int leadingZeros = 0;
@@ -272,7 +378,7 @@ FieldText FixedLayout(const FieldText& digits, bool negative, int32_t exponent, 
     text.Append('0');
     leadingZeros = -exponent - 1;
   }
-  if (decimals == 0) return text;
+  if (decimals == 0) return;
   text.Append('.');
   for (int32_t i = 0; i < decimals; ++i) {
     if (leadingZeros > 0) {
@@ -282,20 +388,21 @@ FieldText FixedLayout(const FieldText& digits, bool negative, int32_t exponent, 
       text.Append(digitAt(next++));
     }
   }
-  return text;
 }
 
 }  // namespace
 
-std::string RealToFieldText(int32_t width, int32_t decimals, long double value, TReal_Type kind) {
+int RealToFieldChars(char (&field)[MaxFieldLength], int32_t width, int32_t decimals,
+                     long double value, TReal_Type kind) {
   const int kindCode = kind <= RealKind6 ? kind : RealExtended;
   const RealKindRow& row = RealKindRows[kindCode];
   int32_t w = width == NoWidth ? row.MaxLength : width;
 
-  FieldText text;
+  char body[MaxTextLength];
+  OutText text{body};
   const ExtendedBits bits = BitsOf(value);
   if (const char* special = SpecialText(bits)) {
-    text.Append(special);
+    text.Append(special, static_cast<int>(std::strlen(special)));
   } else {
     DigitState s;
     s.Budget = row.MaxLength - row.ExpLength - 2;
@@ -304,23 +411,27 @@ std::string RealToFieldText(int32_t width, int32_t decimals, long double value, 
       if (0 <= w && w < row.MinLength) w = row.MinLength;
       if (0 < w && w < row.MaxLength) s.Budget = w - row.ExpLength - 2;
     }
-    MakeDigits(s, std::fabs(value), d, kindCode, row);
+    const int first = MakeDigits(s, std::fabs(value), d, kindCode, row);
     if (bits.Negative) s.Text[SignSlot] = '-';
 
     if (d < 0 || s.Exponent > MaxFixedExponent) {
-      text = s.Text;
-      text.Insert(CarrySlot + 1, '.');
-      AppendExponent(text, s.Exponent, row.ExpLength);
+      ScientificLayout(text, s.Text, first, s.Last, s.Exponent, row.ExpLength);
     } else {
-      text = FixedLayout(s.Text, bits.Negative, s.Exponent, d);
+      FixedLayout(text, s.Text, first, s.Last, bits.Negative, s.Exponent, d);
     }
   }
 
-  const int field = w < MaxTextLength ? w : MaxTextLength;
-  std::string result;
-  if (text.Length < field) result.assign(static_cast<size_t>(field - text.Length), ' ');
-  result.append(text.Chars + 1, static_cast<size_t>(text.Length));
-  return result;
+  const int fieldLength = w < MaxTextLength ? w : MaxTextLength;
+  const int blanks = text.Length < fieldLength ? fieldLength - text.Length : 0;
+  std::memset(field, ' ', static_cast<size_t>(blanks));
+  std::memcpy(field + blanks, body, static_cast<size_t>(text.Length));
+  return blanks + text.Length;
+}
+
+std::string RealToFieldText(int32_t width, int32_t decimals, long double value, TReal_Type kind) {
+  char field[MaxFieldLength];
+  const int length = RealToFieldChars(field, width, decimals, value, kind);
+  return std::string(field, static_cast<size_t>(length));
 }
 
 }  // namespace rtl

@@ -23,12 +23,18 @@ enum TReal_Type : uint8_t {
 // The width a caller passes when it gives none.
 constexpr int32_t NoWidth = -32767;
 
+// The longest text the conversion gives.
+constexpr int MaxFieldLength = 255;
+
 // The text of `value` in a field of `width`: a negative `decimals` selects the
 // scientific layout, otherwise the fixed layout with that many decimals
 // (capped at the kind's digit budget). Never fails and never cuts digits; the
 // text is at most 255 characters, so widths above 255 are padded to 255 only.
 // Kind codes above 6 are converted as Extended.
 std::string RealToFieldText(int32_t width, int32_t decimals, long double value, TReal_Type kind);
+// The same text into `field`; returns its length.
+int RealToFieldChars(char (&field)[MaxFieldLength], int32_t width, int32_t decimals,
+                     long double value, TReal_Type kind);
 
 // Converts `value` and writes it to `t` right-justified in `width`; does
 // nothing while an I/O result is pending.

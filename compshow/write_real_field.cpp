@@ -8,10 +8,11 @@ namespace rtl {
 void WriteRealField(TReal_Type kind, int32_t decimals, int32_t width, long double value,
                     TextRec& t) {
   if (InOutRes != 0) return;
-  const std::string text = RealToFieldText(width, decimals, value, kind);
+  char field[MaxFieldLength];
+  const int length = RealToFieldChars(field, width, decimals, value, kind);
   // The conversion pads to 255 at most; write text adds the blanks of a
   // wider field and refuses a channel that is not open for output.
-  WriteText(t, text, width);
+  WriteText(t, std::string_view(field, static_cast<size_t>(length)), width);
 }
 
 }  // namespace rtl

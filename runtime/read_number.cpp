@@ -1,6 +1,7 @@
 #include "read_number.h"
 
-#include <string>
+#include <array>
+#include <cstring>
 
 #include "run_error.h"
 #include "text_input.h"
@@ -28,12 +29,23 @@ bool ConsumeAndRefill(TextRec& t) {
   return RefillText(t);
 }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 99;  // not a digit of any base
+// Each byte's worth as a digit; 99 for a byte that is no digit of any base.
+constexpr std::array<uint8_t, 256> MakeDigitValues() {
+  std::array<uint8_t, 256> values{};
+  for (int c = 0; c < 256; ++c) {
+    if (c >= '0' && c <= '9') {
+      values[c] = static_cast<uint8_t>(c - '0');
+    } else if (c >= 'A' && c <= 'F') {
+      values[c] = static_cast<uint8_t>(c - 'A' + 10);
+    } else if (c >= 'a' && c <= 'f') {
+      values[c] = static_cast<uint8_t>(c - 'a' + 10);
+    } else {
+      values[c] = 99;
+    }
+  }
+  return values;
 }
+constexpr std::array<uint8_t, 256> DigitValues = MakeDigitValues();
 
 // Strips a base prefix from the front of `digits` and returns the base; 10
 // when there is none.
@@ -79,16 +91,19 @@ bool TokenToInteger(std::string_view token, int64_t& value) {
   uint64_t limit = base != 10 ? UINT64_MAX
                    : negative ? uint64_t{1} << 63
                               : static_cast<uint64_t>(INT64_MAX);
+  // A magnitude past the limit only grows with further digits, so one test
+  // at the end finds it, unless it leaves 64 bits on the way: the processor's
+  // carry out of the product and the sum says so.
   uint64_t magnitude = 0;
   for (char c : digits) {
-    int digit = DigitValue(c);
-    if (digit >= base) return false;
-    // magnitude * base + digit <= limit, without overflowing on the way.
-    if (magnitude > (limit - static_cast<uint64_t>(digit)) / static_cast<uint64_t>(base)) {
+    const uint64_t digit = DigitValues[static_cast<uint8_t>(c)];
+    if (digit >= static_cast<uint64_t>(base)) return false;
+    if (__builtin_mul_overflow(magnitude, static_cast<uint64_t>(base), &magnitude) ||
+        __builtin_add_overflow(magnitude, digit, &magnitude)) {
       return false;
     }
-    magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
   }
+  if (magnitude > limit) return false;
   // Negation wraps around in 64 bits: -$8000000000000000 stays the lowest
   // value and -9223372036854775808 reaches it exactly.
   if (negative) magnitude = 0 - magnitude;
@@ -106,11 +121,29 @@ int64_t ReadInteger(TextRec& t) {
     if (!ConsumeAndRefill(t) || CtrlZAtReadPosition(t)) return 0;
   }
 
-  // The blank (or Ctrl-Z) that ends the token stays unread.
-  std::string token;
-  while (token.size() < MaxTokenLength) {
-    token.push_back(static_cast<char>(AtReadPosition(t)));
-    if (!ConsumeAndRefill(t) || IsBlank(AtReadPosition(t))) break;
+  // The blank (or Ctrl-Z) that ends the token stays unread. A token that
+  // ends inside the buffer is converted where it stands; one that runs on
+  // into further refills is gathered first.
+  char gathered[MaxTokenLength];
+  size_t length = 0;
+  std::string_view token;
+  for (;;) {
+    const uint8_t* from = t.Buffer + t.BufPos;
+    const size_t available = t.BufEnd - t.BufPos;
+    const size_t room = MaxTokenLength - length;
+    size_t run = 0;
+    while (run < available && run < room && !IsBlank(from[run])) ++run;
+    t.BufPos += static_cast<uint32_t>(run);
+    if (length == 0 && run < available) {
+      token = std::string_view(reinterpret_cast<const char*>(from), run);
+      break;
+    }
+    std::memcpy(gathered + length, from, run);
+    length += run;
+    token = std::string_view(gathered, length);
+    if (run < available) break;  // a blank ends it, or it is full
+    // The buffer is used up: refill at once, as after every byte taken.
+    if (!RefillText(t) || length == MaxTokenLength) break;
   }
 
   int64_t value = 0;

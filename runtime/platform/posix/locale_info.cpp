@@ -3,8 +3,6 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <string_view>
 
 #include "currency_layouts.h"
+#include "platform/posix/single_byte_answer.h"
 #include "platform/posix/terminal_console.h"
 
 namespace rtl {
@@ -163,130 +162,6 @@ Conventions ReadConventions(locale_t locale) {
   };
   uselocale(previous);
   return c;
-}
-
-// The ASCII stand-ins for the few characters locales use as separators
-// that their character set writes in several bytes.
-struct StandIn {
-  char32_t Character;
-  std::string_view Ascii;
-};
-constexpr StandIn kStandIns[] = {
-    {U'\u00A0', " "},  // no-break space
-    {U'\u202F', " "},  // narrow no-break space
-    {U'\u2019', "'"},  // right single quotation mark
-};
-
-// `bytes` from the character set `from` into `to`; nothing when they are not
-// whole characters of `from`, `to` cannot write every one of them, or either
-// set is unknown.
-std::optional<std::string> Convert(std::string_view bytes, const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  // Eight bytes out for every byte in, and eight for the shift back to the
-  // initial state, are more than any of these conversions needs.
-  std::string converted(bytes.size() * 8 + 8, '\0');
-  char* in = const_cast<char*>(bytes.data());
-  size_t inLeft = bytes.size();
-  char* out = converted.data();
-  size_t outLeft = converted.size();
-  const size_t failed = static_cast<size_t>(-1);
-  const bool whole = iconv(cd, &in, &inLeft, &out, &outLeft) != failed &&
-                     iconv(cd, nullptr, nullptr, &out, &outLeft) != failed && inLeft == 0;
-  iconv_close(cd);
-  if (!whole) return std::nullopt;
-  converted.resize(converted.size() - outLeft);
-  return converted;
-}
-
-// The characters of `bytes` in the character set `codeset`; nothing when
-// they are not whole characters of it, or the set is unknown.
-std::optional<std::u32string> Decode(std::string_view bytes, const char* codeset) {
-  std::optional<std::string> wide = Convert(bytes, "UTF-32BE", codeset);
-  if (!wide) return std::nullopt;
-  std::u32string text;
-  for (size_t i = 0; i + 4 <= wide->size(); i += 4) {
-    const auto byte = [&](size_t k) {
-      return static_cast<char32_t>(static_cast<unsigned char>((*wide)[i + k]));
-    };
-    text += static_cast<char32_t>(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
-  }
-  return text;
-}
-
-// `text` in the character set `codeset`; nothing when the set cannot write
-// every character of it, or is unknown.
-std::optional<std::string> Encode(const std::u32string& text, const char* codeset) {
-  std::string wide;
-  for (char32_t c : text) {
-    for (int shift = 24; shift >= 0; shift -= 8) wide += static_cast<char>(c >> shift & 0xFF);
-  }
-  return Convert(wide, codeset, "UTF-32BE");
-}
-
-bool IsPrintableAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
-
-// The control characters (Cc), the format characters (Cf: invisible ones
-// that join, part or reorder what stands around them, the bidirectional
-// overrides and isolates among them; as of Unicode 15.0), and the line and
-// paragraph separators. Text holding one can change what the terminal
-// does, or make what it shows read differently from what it is.
-struct CharacterRange {
-  char32_t First;
-  char32_t Last;
-};
-constexpr CharacterRange kNotText[] = {
-    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},
-    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},
-    {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
-    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
-    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
-    {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
-};
-
-bool IsNotText(char32_t c) {
-  return std::any_of(std::begin(kNotText), std::end(kNotText),
-                     [c](CharacterRange r) { return c >= r.First && c <= r.Last; });
-}
-
-bool IsSeparator(LCTYPE type) {
-  return type == LOCALE_SDECIMAL || type == LOCALE_STHOUSAND || type == LOCALE_SLIST ||
-         type == LOCALE_SDATE || type == LOCALE_STIME;
-}
-
-// Answers are single-byte text in the character set the user's terminal
-// shows, which need not be the one each category was written in
-// (LC_MONETARY=ru_RU.KOI8-R with a UTF-8 LANG): an answer that needs it is
-// carried over into the terminal's set, and one that set cannot write is no
-// answer. Text with a control character in it is no answer, so a locale can
-// never send the terminal a command. A one-character answer written in
-// several bytes becomes its ASCII stand-in; a separator is read by its first
-// byte, so one whose first byte is not a whole character is no answer: its
-// fallback applies rather than half a character. An empty `terminal` leaves
-// the answers in their own bytes.
-std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer, const char* codeset,
-                                            const std::string& terminal) {
-  if (IsPrintableAscii(answer)) return answer;
-  const std::optional<std::u32string> text = Decode(answer, codeset);
-  if (!text || std::any_of(text->begin(), text->end(), IsNotText)) return std::nullopt;
-  const char* shownIn = codeset;
-  std::optional<std::string> shown = std::move(answer);
-  if (!terminal.empty() && terminal != codeset) {
-    shownIn = terminal.c_str();
-    shown = Encode(*text, shownIn);
-  }
-  if (text->size() == 1 && (!shown || shown->size() > 1)) {
-    for (const StandIn& s : kStandIns) {
-      if ((*text)[0] == s.Character) return std::string(s.Ascii);
-    }
-  }
-  if (!shown) return std::nullopt;
-  if (IsSeparator(type) && !Decode(std::string_view(*shown).substr(0, 1), shownIn)) {
-    return std::nullopt;
-  }
-  return shown;
 }
 
 // The character set the terminal shows text in, by the character type the

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/cursor_report.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace rtl {
@@ -57,39 +59,6 @@ bool SameTerminal(Handle a, Handle b) {
          sa.st_rdev == sb.st_rdev;
 }
 
-// A cursor-position report, ESC "[" row ";" column "R", in `bytes`: where it
-// starts and how long it is; false while there is none (or only its start).
-bool FindCursorReport(const std::string& bytes, size_t& start, size_t& length, int& row,
-                      int& column) {
-  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
-    if (bytes[i] != '\x1b' || bytes[i + 1] != '[') continue;
-    size_t j = i + 2;
-    int numbers[2] = {0, 0};
-    int which = 0;
-    bool digits = false;
-    for (; j < bytes.size(); ++j) {
-      char c = bytes[j];
-      if (c >= '0' && c <= '9' && numbers[which] < 100000) {
-        numbers[which] = numbers[which] * 10 + (c - '0');
-        digits = true;
-      } else if (c == ';' && which == 0 && digits) {
-        which = 1;
-        digits = false;
-      } else {
-        break;
-      }
-    }
-    if (j < bytes.size() && bytes[j] == 'R' && which == 1 && digits) {
-      start = i;
-      length = j + 1 - i;
-      row = numbers[0];
-      column = numbers[1];
-      return true;
-    }
-  }
-  return false;
-}
-
 int MillisecondsUntil(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return static_cast<int>(std::max<long long>(left.count(), 0));
@@ -104,7 +73,6 @@ bool TerminalSize(Handle output, int& width, int& height) {
   return true;
 }
 
-// The locale name the environment selects for the character type.
 // The locale name the environment selects for the character type, or null
 // when it selects none.
 const char* CharacterTypeLocaleName() {
@@ -113,6 +81,15 @@ const char* CharacterTypeLocaleName() {
     if (value != nullptr && *value != '\0') return value;
   }
   return nullptr;
+}
+
+// The terminal's output mode sends LF as CR LF: a line feed lands in the
+// first column. Without that mode known, it is taken as on, as terminals
+// start.
+bool LineFeedReturns(Handle output) {
+  termios modes{};
+  if (tcgetattr(output, &modes) != 0) return true;
+  return (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0;
 }
 
 // The terminal console that draws on a terminal, once there is one.
@@ -165,8 +142,9 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
     width = SizeFromEnvironment("COLUMNS", kFallbackWidth);
     height = SizeFromEnvironment("LINES", kFallbackHeight);
   }
-  screen_ = std::make_unique<TerminalScreen>(std::min(width, kLargestSide),
-                                             std::min(height, kLargestSide), utf8);
+  screen_ = std::make_unique<TerminalScreen>(
+      std::min(width, kLargestSide), std::min(height, kLargestSide), utf8,
+      TerminalAbilitiesOf(std::getenv("TERM")), LineFeedReturns(output));
   askable_ = rawInput_ && SameTerminal(input, output);
   NoteTerminalOutput(output);
   liveTerminal = this;

@@ -10,9 +10,19 @@ namespace rtl {
 namespace {
 
 constexpr uint16_t kDefaultAttribute = 7;
-// Up to this many cells that already show what they should are written
-// again rather than moved over: it costs no more than the move.
-constexpr int kLongestBridge = 4;
+// An erase of the whole screen is weighed against drawing the differences
+// only when at least this share of the rows has changed.
+constexpr int kRowsChangedForErase = 2;  // one in two
+constexpr int kEraseInLineBytes = 3;     // ESC [ K
+
+// ESC "[" n final, with n left out where it is 1, as the sequence's default.
+std::string Sequence(int n, char final) {
+  return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
+}
+
+const std::string& Shorter(const std::string& a, const std::string& b) {
+  return b.size() < a.size() ? b : a;
+}
 
 // Console colour bits are blue 1, green 2, red 4; ECMA-48's are red 1,
 // green 2, blue 4.
@@ -32,31 +42,35 @@ std::string SgrOfAttribute(uint16_t attribute) {
   return "0;" + std::to_string(fg) + ";" + std::to_string(bg);
 }
 
-TerminalScreen::TerminalScreen(int width, int height, bool utf8)
+TerminalScreen::TerminalScreen(int width, int height, bool utf8, TerminalAbilities abilities,
+                               bool lineFeedReturns)
     : width_(width),
       height_(height),
       terminalWidth_(width),
       terminalHeight_(height),
       utf8_(utf8),
-      wanted_(static_cast<size_t>(width) * height),
-      shown_(static_cast<size_t>(width) * height),
-      rowChanged_(height, false) {}
+      abilities_(abilities),
+      lineFeedReturns_(lineFeedReturns),
+      wanted_(static_cast<size_t>(width) * height) {
+  t_.shown.resize(wanted_.size());
+  t_.rowChanged.assign(height, false);
+}
 
 bool TerminalScreen::Contains(Coord cell) const {
   return cell.X >= 0 && cell.Y >= 0 && cell.X < width_ && cell.Y < height_;
 }
 
 void TerminalScreen::TerminalCursorIs(Coord cell) {
-  terminalX_ = cell.X;
-  terminalY_ = cell.Y;
-  terminalCursorKnown_ = Contains(cell);
+  t_.x = cell.X;
+  t_.y = cell.Y;
+  t_.cursorKnown = Contains(cell);
 }
 
 void TerminalScreen::ForgetWhatIsShown() {
-  std::fill(shown_.begin(), shown_.end(), Cell{});
-  std::fill(rowChanged_.begin(), rowChanged_.end(), true);
-  terminalCursorKnown_ = false;
-  sgr_ = -1;
+  std::fill(t_.shown.begin(), t_.shown.end(), Cell{});
+  std::fill(t_.rowChanged.begin(), t_.rowChanged.end(), true);
+  t_.cursorKnown = false;
+  t_.sgr = -1;
 }
 
 void TerminalScreen::SetTerminalSize(int width, int height) {
@@ -76,7 +90,7 @@ uint32_t TerminalScreen::FillCells(uint32_t count, Coord first, Change change) {
   for (size_t i = start; i < start + n; ++i) {
     change(wanted_[i]);
     wanted_[i].known = true;
-    rowChanged_[i / width_] = true;
+    t_.rowChanged[i / width_] = true;
   }
   return static_cast<uint32_t>(n);
 }
@@ -117,7 +131,7 @@ void TerminalScreen::Scroll(SmallRect source, SmallRect clip, Coord destination,
   // Only while the terminal is as large as the cells do its rows match them.
   bool wholeScreen = clipLeft == 0 && clipTop == 0 && clipRight == width_ - 1 &&
                      clipBottom == height_ - 1 && terminalWidth_ == width_ &&
-                     terminalHeight_ == height_;
+                     terminalHeight_ == height_ && viewTop_ == 0;
   if (wholeScreen && dx == 0 && left == 0 && right == width_ - 1 && bottom == height_ - 1 &&
       k >= 1 && k < height_ && top <= k && top <= height_ - k) {
     ScrollWholeScreenUp(k, fillChar, fillAttribute);
@@ -148,7 +162,7 @@ void TerminalScreen::Scroll(SmallRect source, SmallRect clip, Coord destination,
   }
   for (int y = std::max(0, std::min(top, top + dy));
        y <= std::min(height_ - 1, std::max(bottom, bottom + dy)); ++y) {
-    rowChanged_[y] = true;
+    t_.rowChanged[y] = true;
   }
 }
 
@@ -159,41 +173,35 @@ void TerminalScreen::ScrollWholeScreenUp(int rows, uint8_t fillChar, uint16_t fi
   // to its scroll-back as drawn, so what is still to be drawn of them goes
   // out ahead of the line feeds.
   for (int y = 0; y < rows; ++y) {
-    if (!rowChanged_[y]) continue;
-    rowChanged_[y] = false;
+    if (!t_.rowChanged[y]) continue;
+    t_.rowChanged[y] = false;
     RenderRow(y, scrolled_);
   }
   UseAttribute(kDefaultAttribute, scrolled_);
   MoveTo(0, height_ - 1, scrolled_);
   scrolled_.append(static_cast<size_t>(rows), '\n');
-  terminalX_ = 0;
-  terminalY_ = height_ - 1;
-  terminalCursorKnown_ = true;
+  t_.x = 0;
+  t_.y = height_ - 1;
+  t_.cursorKnown = true;
 
   const Cell blank{' ', kDefaultAttribute, true};
   const Cell fill{fillChar, fillAttribute, true};
   const auto shift = static_cast<std::ptrdiff_t>(static_cast<size_t>(rows) * width_);
-  for (auto* cells : {&wanted_, &shown_}) {
+  for (auto* cells : {&wanted_, &t_.shown}) {
     std::move(cells->begin() + shift, cells->end(), cells->begin());
     std::fill(cells->end() - shift, cells->end(), cells == &wanted_ ? fill : blank);
   }
-  std::move(rowChanged_.begin() + rows, rowChanged_.end(), rowChanged_.begin());
-  std::fill(rowChanged_.end() - rows, rowChanged_.end(), true);
+  std::move(t_.rowChanged.begin() + rows, t_.rowChanged.end(), t_.rowChanged.begin());
+  std::fill(t_.rowChanged.end() - rows, t_.rowChanged.end(), true);
 }
 
 void TerminalScreen::Render(std::string& out) {
+  // Some terminals keep what an erase of the whole screen removes in their
+  // scroll-back: after line feeds that moved lines there, it would hold
+  // them twice.
+  bool mayErase = scrolled_.empty();
   out += scrolled_;
   scrolled_.clear();
-  // The whole screen to be blank in the default colours (a cleared window):
-  // one erase does it.
-  const Cell blank{' ', kDefaultAttribute, true};
-  if (std::all_of(rowChanged_.begin(), rowChanged_.end(), [](bool b) { return b; }) &&
-      std::all_of(wanted_.begin(), wanted_.end(), [&](const Cell& c) { return c == blank; })) {
-    UseAttribute(kDefaultAttribute, out);
-    out += "\x1b[2J";  // the cursor stays
-    std::fill(shown_.begin(), shown_.end(), blank);
-    std::fill(rowChanged_.begin(), rowChanged_.end(), false);
-  }
   // A terminal lower than the cells shows the rows around the cursor, as a
   // terminal keeps its own cursor in view.
   int rows = ShownRows();
@@ -203,85 +211,179 @@ void TerminalScreen::Render(std::string& out) {
     viewTop_ = top;
     ForgetWhatIsShown();
   }
-  for (int y = viewTop_; y < viewTop_ + rows; ++y) {
-    if (!rowChanged_[y]) continue;
-    rowChanged_[y] = false;
-    RenderRow(y, out);
+  // Drawn two ways where most rows changed (a screen cleared and drawn
+  // anew): the differences alone, or one erase and then every cell that is
+  // not blank. The shorter is sent.
+  int changed = static_cast<int>(std::count(t_.rowChanged.begin(), t_.rowChanged.end(), true));
+  bool weighErase = mayErase && changed * kRowsChangedForErase >= height_;
+  Terminal before;
+  if (weighErase) before = t_;
+  std::string differences;
+  RenderRows(differences);
+  if (weighErase) {
+    Terminal differenced = std::move(t_);
+    t_ = std::move(before);
+    std::string erased;
+    if (RenderAfterErase(erased) && erased.size() < differences.size()) {
+      differences = std::move(erased);
+    } else {
+      t_ = std::move(differenced);
+    }
   }
+  out += differences;
   MoveTo(std::clamp<int>(cursor_.X, 0, ShownColumns() - 1),
          std::clamp<int>(cursor_.Y - viewTop_, 0, rows - 1), out);
-  // Between batches the terminal draws in its default colours, so whatever
+  // Between frames the terminal draws in its default colours, so whatever
   // else writes to it (an error report, the shell afterwards) looks as usual.
-  if (sgr_ >= 0 && sgr_ != kDefaultAttribute) UseAttribute(kDefaultAttribute, out);
+  if (t_.sgr >= 0 && t_.sgr != kDefaultAttribute) UseAttribute(kDefaultAttribute, out);
+}
+
+void TerminalScreen::RenderRows(std::string& out) {
+  for (int y = viewTop_; y < viewTop_ + ShownRows(); ++y) {
+    if (!t_.rowChanged[y]) continue;
+    t_.rowChanged[y] = false;
+    RenderRow(y, out);
+  }
+}
+
+bool TerminalScreen::RenderAfterErase(std::string& out) {
+  if (ShownRows() != height_ || ShownColumns() != width_ ||
+      !std::all_of(wanted_.begin(), wanted_.end(), [](const Cell& c) { return c.known; })) {
+    return false;
+  }
+  UseAttribute(kDefaultAttribute, out);
+  out += "\x1b[2J";  // the cursor stays
+  std::fill(t_.shown.begin(), t_.shown.end(), Cell{' ', kDefaultAttribute, true});
+  std::fill(t_.rowChanged.begin(), t_.rowChanged.end(), true);
+  RenderRows(out);
+  return true;
 }
 
 void TerminalScreen::RenderRow(int y, std::string& out) {
   const Cell blank{' ', kDefaultAttribute, true};
   int tail = width_;  // from here on the row is to be default blanks
-  while (tail > 0 && At(wanted_, tail - 1, y) == blank) --tail;
+  while (tail > 0 && WantedAt(tail - 1, y) == blank) --tail;
 
   int columns = ShownColumns();
   int row = y - viewTop_;  // on the terminal
-  for (int x = 0; x < columns; ++x) {
-    const Cell& want = At(wanted_, x, y);
-    Cell& shown = At(shown_, x, y);
-    if (!want.known || shown == want) continue;
-    Bridge(x, y, out);
-    MoveTo(x, row, out);
-    if (x >= tail) {
-      UseAttribute(kDefaultAttribute, out);
-      out += "\x1b[K";  // erase to the end of the row; the cursor stays
-      for (int i = x; i < columns; ++i) At(shown_, i, y) = blank;
-      return;
+  for (int x = 0; x < columns;) {
+    const Cell& want = WantedAt(x, y);
+    if (!want.known || ShownAt(x, y) == want) {
+      ++x;
+      continue;
     }
-    UseAttribute(want.attribute, out);
-    PutGlyph(want.ch, out);
-    shown = want;
-    // After the last column a terminal waits to wrap; where it stands then
-    // differs between terminals, so the next move is an absolute one.
-    if (++terminalX_ >= terminalWidth_) terminalCursorKnown_ = false;
+    if (x >= tail) {
+      // The rest of the row to be blank: one erase to its end, unless the
+      // blanks that differ are fewer than its bytes.
+      int last = columns - 1;
+      while (ShownAt(last, y) == WantedAt(last, y)) --last;
+      if (last - x + 1 > kEraseInLineBytes) {
+        MoveTo(x, row, out);
+        UseAttribute(kDefaultAttribute, out);
+        out += "\x1b[K";  // the cursor stays
+        for (int i = x; i < columns; ++i) ShownAt(i, y) = blank;
+        return;
+      }
+    }
+    MoveTo(x, row, out);
+    x += WriteCells(x, y, out);
   }
 }
 
-void TerminalScreen::Bridge(int x, int y, std::string& out) {
-  if (!terminalCursorKnown_ || terminalY_ != y - viewTop_ || terminalX_ >= x ||
-      x - terminalX_ > kLongestBridge) {
-    return;
+int TerminalScreen::WriteCells(int x, int y, std::string& out) {
+  const Cell want = WantedAt(x, y);
+  int columns = ShownColumns();
+  // A run of the same cell, as far as each either differs or already shows
+  // it; it ends at the last one that differs.
+  int runEnd = x + 1;
+  for (int i = x + 1; i < columns && WantedAt(i, y) == want; ++i) {
+    if (!(ShownAt(i, y) == want)) runEnd = i + 1;
   }
-  for (int i = terminalX_; i < x; ++i) {
-    const Cell& c = At(wanted_, i, y);
-    if (!c.known || !(At(shown_, i, y) == c) || (c.attribute & 0xFF) != sgr_) return;
+  int repeats = runEnd - x - 1;
+  UseAttribute(want.attribute, out);
+  PutGlyph(want.ch, out);
+  std::string repeat = Sequence(repeats, 'b');
+  if (abilities_.repeat && repeats > 0 &&
+      repeat.size() < static_cast<size_t>(repeats) * GlyphBytes(want.ch)) {
+    out += repeat;
+  } else {
+    repeats = 0;
   }
-  for (int i = terminalX_; i < x; ++i) PutGlyph(At(wanted_, i, y).ch, out);
-  terminalX_ = x;
+  for (int i = x; i <= x + repeats; ++i) ShownAt(i, y) = want;
+  t_.x = x + repeats + 1;
+  // After the last column a terminal waits to wrap; where it stands then
+  // differs between terminals, so the next move is an absolute one.
+  if (t_.x >= terminalWidth_) t_.cursorKnown = false;
+  return repeats + 1;
+}
+
+std::string TerminalScreen::Rewrite(int from, int x, int y) const {
+  std::string cells;
+  for (int i = from; i < x; ++i) {
+    const Cell& c = wanted_[y * width_ + i];
+    if (!c.known || !(t_.shown[y * width_ + i] == c) || (c.attribute & 0xFF) != t_.sgr) return "";
+    PutGlyph(c.ch, cells);
+  }
+  return cells;
+}
+
+std::string TerminalScreen::ColumnMove(int from, int x, int row) const {
+  if (x == from) return "";
+  if (x == 0) return "\r";
+  std::string best = "\r" + Sequence(x, 'C');
+  if (abilities_.columnAddress) best = Shorter(best, Sequence(x + 1, 'G'));
+  if (x < from) {
+    best = Shorter(best, Sequence(from - x, 'D'));
+    best = Shorter(best, std::string(static_cast<size_t>(from - x), '\b'));
+  } else {
+    best = Shorter(best, Sequence(x - from, 'C'));
+    std::string rewritten = row >= 0 ? Rewrite(from, x, row) : "";
+    if (!rewritten.empty()) best = Shorter(best, rewritten);
+  }
+  return best;
 }
 
 void TerminalScreen::MoveTo(int x, int y, std::string& out) {
-  if (terminalCursorKnown_ && terminalX_ == x && terminalY_ == y) return;
-  if (terminalCursorKnown_ && terminalY_ == y) {
-    out += "\x1b[" + std::to_string(x + 1) + "G";
-  } else if (x == 0 && y == 0) {
-    out += "\x1b[H";
-  } else {
-    out += "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+  if (t_.cursorKnown && t_.x == x && t_.y == y) return;
+  std::string best = x == 0 ? Sequence(y + 1, 'H')
+                            : "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+  if (t_.cursorKnown) {
+    int dy = y - t_.y;
+    // The row first (the column stays), then the column on it.
+    std::string vertical = dy > 0 ? Sequence(dy, 'B') : dy < 0 ? Sequence(-dy, 'A') : "";
+    if (dy != 0 && abilities_.rowAddress) vertical = Shorter(vertical, Sequence(y + 1, 'd'));
+    best = Shorter(best, vertical + ColumnMove(t_.x, x, dy == 0 ? viewTop_ + y : -1));
+    if (dy > 0) {
+      // Line feeds down; where the output mode returns too, they land in the
+      // first column.
+      std::string feeds(static_cast<size_t>(dy), '\n');
+      best = Shorter(best, feeds + ColumnMove(lineFeedReturns_ ? 0 : t_.x, x, -1));
+    }
   }
-  terminalX_ = x;
-  terminalY_ = y;
-  terminalCursorKnown_ = true;
+  out += best;
+  t_.x = x;
+  t_.y = y;
+  t_.cursorKnown = true;
 }
 
 void TerminalScreen::UseAttribute(uint16_t attribute, std::string& out) {
   int sgr = attribute & 0xFF;
-  if (sgr_ == sgr) return;
+  if (t_.sgr == sgr) return;
   out += "\x1b[" + SgrOfAttribute(attribute) + "m";
-  sgr_ = sgr;
+  t_.sgr = sgr;
 }
 
-void TerminalScreen::PutGlyph(uint8_t ch, std::string& out) {
+void TerminalScreen::PutGlyph(uint8_t ch, std::string& out) const {
   if (utf8_)
     out += Cp437Utf8(ch);
   else
     out += Cp437AsciiStandIn(ch);
+}
+
+size_t TerminalScreen::GlyphBytes(uint8_t ch) const {
+  std::string glyph;
+  PutGlyph(ch, glyph);
+  return glyph.size();
 }
 
 }  // namespace rtl

@@ -2,14 +2,17 @@
 // The cells of a terminal's screen as the console means them to be, and as
 // the terminal is known to show them: a terminal can't be read back, so both
 // are kept here. Operations change the first; Render appends the ECMA-48
-// output that brings the terminal in line, moving the terminal's cursor only
-// where a cell to be drawn is not where it stands.
+// output that brings the terminal in line: only cells that differ are sent,
+// each move of the terminal's cursor is the shortest the terminal offers
+// (a relative move, CR, LF, writing again what a few cells show, or
+// nothing), and a screen cleared and drawn anew starts with one erase.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/posix/terminfo.h"
 
 namespace rtl {
 
@@ -17,7 +20,9 @@ class TerminalScreen {
  public:
   // `utf8` says whether the terminal's character set is UTF-8: bytes are then
   // shown as code page 437 glyphs, otherwise as ASCII stand-ins.
-  TerminalScreen(int width, int height, bool utf8);
+  // `lineFeedReturns`: the terminal's output mode turns LF into CR LF.
+  TerminalScreen(int width, int height, bool utf8, TerminalAbilities abilities = {},
+                 bool lineFeedReturns = true);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -29,7 +34,7 @@ class TerminalScreen {
   // Where the terminal's cursor is known to stand (a cursor-position report
   // said so), or that it is not known at all.
   void TerminalCursorIs(Coord cell);
-  void ForgetTerminalCursor() { terminalCursorKnown_ = false; }
+  void ForgetTerminalCursor() { t_.cursorKnown = false; }
   // Others may have drawn on the terminal: the next Render draws every cell
   // the console has drawn before, in full.
   void ForgetWhatIsShown();
@@ -64,19 +69,45 @@ class TerminalScreen {
     bool operator==(const Cell&) const = default;
   };
 
+  // What Render changes of its idea of the terminal: a frame can be drawn
+  // two ways and the shorter kept.
+  struct Terminal {
+    std::vector<Cell> shown;  // what the terminal shows, as far as known
+    std::vector<bool> rowChanged;
+    int x = 0;
+    int y = 0;
+    bool cursorKnown = false;
+    int sgr = -1;  // the attribute the terminal draws in, -1 when unknown
+  };
+
   Cell& At(std::vector<Cell>& cells, int x, int y) { return cells[y * width_ + x]; }
+  const Cell& WantedAt(int x, int y) const { return wanted_[y * width_ + x]; }
+  Cell& ShownAt(int x, int y) { return t_.shown[y * width_ + x]; }
   // `change` applied to `count` cells along rows from `first` on, as far as
   // the screen goes; the number of cells changed.
   template <typename Change>
   uint32_t FillCells(uint32_t count, Coord first, Change change);
   void ScrollWholeScreenUp(int rows, uint8_t fillChar, uint16_t fillAttribute);
+  // The rows of the view that differ from what the terminal shows.
+  void RenderRows(std::string& out);
+  // The same after one erase of the whole screen; false when the screen
+  // holds cells the console has never drawn, which an erase would lose.
+  bool RenderAfterErase(std::string& out);
   void RenderRow(int y, std::string& out);
+  // Writes the cells at x on row y: one, or a run of the same cell that the
+  // terminal repeats; how many.
+  int WriteCells(int x, int y, std::string& out);
   void MoveTo(int x, int y, std::string& out);
-  // Reaches cell x of row y by writing the few cells before it again, where
-  // that is as short as a move.
-  void Bridge(int x, int y, std::string& out);
+  // The horizontal part of a move on the terminal's row, from column `from`;
+  // `row` is the row of cells there when the cells on the way may be
+  // written again instead, or -1.
+  std::string ColumnMove(int from, int x, int row) const;
+  // Cells from..x-1 of row y written again, or "" where they don't all show
+  // what they should in the current colours.
+  std::string Rewrite(int from, int x, int y) const;
   void UseAttribute(uint16_t attribute, std::string& out);
-  void PutGlyph(uint8_t ch, std::string& out);
+  void PutGlyph(uint8_t ch, std::string& out) const;
+  size_t GlyphBytes(uint8_t ch) const;
 
   // The part of the cells the terminal can show.
   int ShownColumns() const { return std::min(width_, terminalWidth_); }
@@ -88,15 +119,12 @@ class TerminalScreen {
   int terminalHeight_;
   int viewTop_ = 0;  // the row of cells on the terminal's top row
   bool utf8_;
+  TerminalAbilities abilities_;
+  bool lineFeedReturns_;
   std::vector<Cell> wanted_;  // what the console's operations have drawn
-  std::vector<Cell> shown_;   // what the terminal shows, as far as known
-  std::vector<bool> rowChanged_;
+  Terminal t_;
   std::string scrolled_;  // line feeds of a scroll, sent ahead of the next Render
   Coord cursor_;
-  int terminalX_ = 0;  // on the terminal
-  int terminalY_ = 0;
-  bool terminalCursorKnown_ = false;
-  int sgr_ = -1;  // the attribute the terminal draws in, -1 when unknown
 };
 
 // The SGR parameters of a console attribute: "0" for 7, the terminal's

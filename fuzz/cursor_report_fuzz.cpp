@@ -1,0 +1,71 @@
+// Fuzzes the cursor-report parser with any bytes (keys typed around the
+// terminal's answer, half answers, other sequences). It must find a report
+// exactly where a model finds the first ESC "[" digits ";" digits "R" whose
+// numbers are at most 999999, with the same place, length and numbers.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/posix/cursor_report.h"
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A run of digits from `at`: its value, at most 999999 (leading zeros are
+// free), or -1 when there is no digit or the value is larger.
+long RunValue(const std::string& s, size_t& at) {
+  const size_t first = at;
+  while (at < s.size() && IsDigit(s[at])) ++at;
+  if (at == first) return -1;
+  size_t significant = first;
+  while (significant + 1 < at && s[significant] == '0') ++significant;
+  if (at - significant > 6) return -1;
+  return std::stol(s.substr(significant, at - significant));
+}
+
+struct Report {
+  size_t start, length;
+  int row, column;
+};
+
+bool ModelFind(const std::string& s, Report& r) {
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != '\x1b' || s[i + 1] != '[') continue;
+    size_t at = i + 2;
+    const long row = RunValue(s, at);
+    if (row < 0 || at >= s.size() || s[at] != ';') continue;
+    ++at;
+    const long column = RunValue(s, at);
+    if (column < 0 || at >= s.size() || s[at] != 'R') continue;
+    r = Report{i, at + 1 - i, static_cast<int>(row), static_cast<int>(column)};
+    return true;
+  }
+  return false;
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& s) {
+  std::fprintf(stderr, "%s in:", what);
+  for (unsigned char c : s) std::fprintf(stderr, " %02X", c);
+  std::fprintf(stderr, "\n");
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  size_t start = 0, length = 0;
+  int row = 0, column = 0;
+  const bool found = rtl::FindCursorReport(bytes, start, length, row, column);
+  Report want{};
+  if (found != ModelFind(bytes, want))
+    Fail(found ? "a report that is none" : "a report missed", bytes);
+  if (!found) return 0;
+  if (start != want.start || length != want.length || row != want.row || column != want.column)
+    Fail("a report read differently", bytes);
+  return 0;
+}
