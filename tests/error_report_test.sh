@@ -27,10 +27,13 @@ run() {
   shift 3
   local report_fd=1
   [ "$1" = dicebox ] && report_fd=2
+  # The program alone gets what $preload names.
+  local launch=("$program")
+  [ -n "${preload-}" ] && launch=(env LD_PRELOAD="$preload" "$program")
   if [ $report_fd -eq 2 ]; then
-    "$program" "$@" </dev/null >"$work/other" 2>"$work/raw"
+    "${launch[@]}" "$@" </dev/null >"$work/other" 2>"$work/raw"
   else
-    "$program" "$@" </dev/null >"$work/raw" 2>"$work/other"
+    "${launch[@]}" "$@" </dev/null >"$work/raw" 2>"$work/other"
   fi
   local status=$?
   [ $status -eq "$expected" ] || fail "$name: status $status, expected $expected"
@@ -177,8 +180,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 for case in "dicebox 16 read 104" "32bit 8, read 104" "32bit 8, divide 200" "dicebox 16 access 216"; do
   # shellcheck disable=SC2086 # a case is four words
   set -- $case
-  LD_PRELOAD="${asan_runtime:+$asan_runtime }$without_libdw" run "$1 $3 without libdw" "$4" \
-    "$fixture" "$1" "$3"
+  preload="${asan_runtime:+$asan_runtime }$without_libdw"
+  run "$1 $3 without libdw" "$4" "$fixture" "$1" "$3"
+  preload=""
   : >"$work/none"
   check_report "$1 $3 without libdw" "Runtime error $4" "$work/none" "$2"
   [ "$(grep -c '^  \$' "$work/report")" -ge 4 ] || fail "$1 $3 without libdw: back-trace lines missing"

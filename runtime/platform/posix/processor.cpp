@@ -3,6 +3,10 @@
 #include <signal.h>
 #include <ucontext.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -66,7 +70,23 @@ ProcessorFault pendingFault;
 constexpr size_t kReportStackSize = 256 * 1024;
 alignas(16) uint8_t reportStack[kReportStackSize];
 
+// An address-sanitized build keeps books on the stack a thread runs on; it
+// is told of the change of stacks, or it takes the report's frames for
+// overflows of the stack it knew.
+#if defined(__SANITIZE_ADDRESS__)
+void NoteStackChange() {
+  __sanitizer_start_switch_fiber(nullptr, reportStack, kReportStackSize);
+}
+void NoteStackChanged() {
+  __sanitizer_finish_switch_fiber(nullptr, nullptr, nullptr);
+}
+#else
+void NoteStackChange() {}
+void NoteStackChanged() {}
+#endif
+
 [[noreturn]] void RunFaultHandler() {
+  NoteStackChanged();
   faultHandler(pendingFault);
   __builtin_trap();  // the handler ends the process
 }
@@ -99,6 +119,7 @@ void OnFault(int signal, siginfo_t* info, void* context) {
   uc->uc_mcontext.gregs[REG_RSP] = static_cast<greg_t>(top);
   uc->uc_mcontext.gregs[REG_RBP] = 0;
   uc->uc_mcontext.gregs[REG_RIP] = reinterpret_cast<greg_t>(RunFaultHandler);
+  NoteStackChange();
 }
 
 }  // namespace
