@@ -42,6 +42,7 @@ double Now() {
 // error into `outFd` and `errFd`.
 Run Spawn(const std::vector<std::string>& args, int outFd, int errFd) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

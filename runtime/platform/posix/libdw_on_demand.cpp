@@ -38,6 +38,8 @@ namespace {
 // clang-format on
 
 struct Libdw {
+// A function's name is no expression to put in brackets.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define LIBDW_POINTER(name) decltype(&::name) name = nullptr;
   LIBDW_FUNCTIONS(LIBDW_POINTER)
 #undef LIBDW_POINTER

@@ -67,7 +67,7 @@ void EndAsSignal(int signal) {
 // overflowed): there the signal is over, its mask is given back, and the
 // report runs as ordinary code.
 ProcessorFault pendingFault;
-constexpr size_t kReportStackSize = 256 * 1024;
+constexpr size_t kReportStackSize = size_t{256} * 1024;
 alignas(16) uint8_t reportStack[kReportStackSize];
 
 // An address-sanitized build keeps books on the stack a thread runs on; it
