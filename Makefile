@@ -1,6 +1,8 @@
 # A thin front over CMake: `make` builds everything, `make run` and `make test`
 # install what is missing, configure, build, and then run a program or every
-# test; `make install` and `make package` put the programs in place.
+# test; `make install` and `make package` put the programs in place. `make
+# windows` and `make windows-test` build and test the Windows programs,
+# cross-built with mingw-w64 and run under Wine.
 PROGRAMS := compshow moneyshow signshow dicebox
 PROGRAM ?= dicebox
 PRESET ?= $(if $(CI),ci,default)
@@ -71,6 +73,23 @@ lint: configure
 # The README's pictures, taken from the programs' screens in tmux.
 pictures: build
 	@bash scripts/pictures build/bin docs/pictures
+
+# The Windows programs: cross-built with mingw-w64, tested under Wine.
+WINDOWS_PRESET ?= $(if $(CI),windows-ci,windows)
+.PHONY: windows windows-test windows-setup
+
+windows-setup:
+	@bash scripts/install-deps windows
+
+windows: windows-setup
+	@cmake --preset $(WINDOWS_PRESET) >/dev/null
+	@cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
+
+# Every test under Wine, in the build's own Wine prefix; its Wine server is
+# stopped afterwards, whatever the result.
+windows-test: windows
+	@status=0; ctest --preset $(WINDOWS_PRESET) -j $(JOBS) || status=$$?; \
+	  WINEPREFIX=$(CURDIR)/build-windows/wine-prefix wineserver -k 2>/dev/null; exit $$status
 
 clean:
 	@rm -rf build build-*

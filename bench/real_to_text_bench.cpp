@@ -158,7 +158,7 @@ void RegisterAll() {
                rtl::RealDouble);
   for (int exponent : {300, 1000, 4000, -300, -1000, -4000}) {
     RegisterCase("random at 1e" + std::to_string(exponent) + ", 14 decimals scientific",
-                 RandomAtMagnitude(exponent, static_cast<uint64_t>(exponent + 5000)),
+                 RandomAtMagnitude(exponent, static_cast<uint64_t>(exponent) + 5000),
                  DoubleScientific, rtl::RealDouble);
     const std::string round = "1e" + std::to_string(exponent);
     RegisterCase(round + " itself, 14 decimals scientific",

@@ -168,7 +168,7 @@ ExactValue TenTimesFraction(ExactValue x) {
   const uint64_t high = static_cast<uint64_t>(product >> 64);
   if (high == 0) return {static_cast<uint64_t>(product), x.Scale};
   // 65 to 68 bits: drop the lowest ones, to nearest, ties to even.
-  const int dropped = std::bit_width(high);
+  const int dropped = static_cast<int>(std::bit_width(high));
   unsigned __int128 kept = product >> dropped;
   const uint64_t rest = static_cast<uint64_t>(product) & ((uint64_t{1} << dropped) - 1);
   const uint64_t half = uint64_t{1} << (dropped - 1);

@@ -88,8 +88,10 @@ struct FieldText {
   void Insert(int position, char c) {
     if (Length >= MaxTextLength) return;
     if (position > Length) return Append(c);
-    std::memmove(Chars + position + 1, Chars + position,
-                 static_cast<size_t>(Length - position + 1));
+    // Kept as the former conversion had it; the length is never negative here.
+    std::memmove(
+        Chars + position + 1, Chars + position,
+        static_cast<size_t>(Length - position + 1));  // NOLINT(bugprone-misplaced-widening-cast)
     Chars[position] = c;
     ++Length;
   }

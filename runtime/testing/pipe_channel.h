@@ -1,6 +1,10 @@
 #pragma once
 // Test helpers: plain channels over one end of a pipe.
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <string>
 
@@ -9,6 +13,7 @@
 
 namespace rtl::testing {
 
+#if !defined(_WIN32)
 // A plain input channel whose pipe already holds `bytes`; the writer is
 // closed, so the channel sees end of input after them.
 inline TextRec InputChannelWith(const std::string& bytes) {
@@ -35,7 +40,41 @@ inline std::string Unread(TextRec& t) {
   while ((n = read(t.Handle, chunk, sizeof chunk)) > 0) rest.append(chunk, static_cast<size_t>(n));
   return rest;
 }
+#endif
 
+#if defined(_WIN32)
+// A plain output channel into a pipe whose reader the test keeps. The pipe
+// holds more than any test writes, so writes never wait for the reader.
+struct PipeOutput {
+  HANDLE readEnd = nullptr;
+  TextRec t;
+
+  PipeOutput() {
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, nullptr, 1 << 20)) return;
+    OpenPlain(t, writeEnd, FileMode::Output);
+  }
+  ~PipeOutput() {
+    if (readEnd != nullptr) CloseHandle(readEnd);
+    if (t.Handle != nullptr) CloseHandle(t.Handle);
+  }
+  PipeOutput(const PipeOutput&) = delete;
+  PipeOutput& operator=(const PipeOutput&) = delete;
+
+  // Writes the buffer out, closes the channel's end, and returns everything
+  // that reached the pipe.
+  std::string Received() {
+    FlushText(t);
+    CloseHandle(t.Handle);
+    t.Handle = nullptr;
+    std::string got;
+    char chunk[1024];
+    DWORD n = 0;
+    while (ReadFile(readEnd, chunk, sizeof chunk, &n, nullptr) && n > 0) got.append(chunk, n);
+    return got;
+  }
+};
+#else
 // A plain output channel into a pipe whose reader the test keeps.
 struct PipeOutput {
   int readEnd = -1;
@@ -67,5 +106,6 @@ struct PipeOutput {
     return got;
   }
 };
+#endif
 
 }  // namespace rtl::testing

@@ -107,6 +107,9 @@ constexpr const char* kLambdaCall = "probe::InLambda()::{lambda()#1}::operator()
 #endif
 
 TEST_F(BackTraceTest, NamesRoutineLineAndBareFile) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "DbgHelp under Wine names a routine by its plain name, without its scope";
+#endif
   struct Case {
     probe::Place Place;
     std::string Routine;
@@ -128,6 +131,9 @@ TEST_F(BackTraceTest, CodeInlinedFromElsewhereIsNamedByItsCallingLine) {
 #ifndef __OPTIMIZE__
   GTEST_SKIP() << "nothing is inlined without optimisation";
 #endif
+#if defined(_WIN32)
+  GTEST_SKIP() << "DbgHelp under Wine gives code inlined from a header the lines around it";
+#endif
   probe::Place place = probe::ThroughInlinedCode();
   EXPECT_EQ(BackTraceLine(place.Address, true),
             Named(place.Address, "probe::ThroughInlinedCode", place.Line));
@@ -142,6 +148,9 @@ TEST_F(BackTraceTest, FileOnlyStyleGivesTheRecordedPathAndNoRoutine) {
 }
 
 TEST_F(BackTraceTest, AnAddressThatIsNotAReturnAddressIsLookedUpItself) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "DbgHelp under Wine names a routine by its plain name, without its scope";
+#endif
   // One byte back from a routine's first instruction lies before it.
   void* entry = reinterpret_cast<void*>(&probe::InFunction);
   std::string exact = BackTraceLine(entry, false);
@@ -201,6 +210,9 @@ Addresses Walk(void* base, int capacity) {
 }
 
 TEST_F(BackTraceTest, FrameWalkStopsByItsRules) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows walks the unwind tables, not frames laid out by hand";
+#endif
   FakeFrames f;
   // A chain of four frames, outward; the last links to no frame.
   auto chain = [&] {
@@ -239,6 +251,9 @@ TEST_F(BackTraceTest, FrameWalkNeverReadsOutsideTheStack) {
   elsewhere[0] = &elsewhere[2];
   elsewhere[1] = reinterpret_cast<void*>(0x100);
   EXPECT_EQ(Walk(elsewhere.get(), 16), Addresses{});
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows walks the unwind tables, not frames laid out by hand";
+#endif
 
   // A chain that leads off the stack ends there, in either profile.
   for (const ProgramProfile* profile : {&kRoutineProfile, &kFileProfile}) {

@@ -19,7 +19,7 @@ class EcmaTerminal {
   // SGR), it knows the sequences whose final bytes are in `extras` (G for
   // CHA, d for VPA, b for REP).
   EcmaTerminal(int width, int height, std::string extras = "Gdb", bool lineFeedReturns = true,
-               std::string before = "?")
+               const std::string& before = "?")
       : width_(width),
         height_(height),
         extras_(std::move(extras)),

@@ -242,7 +242,7 @@ TEST(TerminalScreen, EveryFrameShowsTheCellsOnATerminal) {
                           abilities ? TerminalAbilities{true, true, true} : TerminalAbilities{},
                           lineFeedReturns);
     testing::EcmaTerminal terminal(kWidth, kHeight, abilities ? "Gdb" : "", lineFeedReturns);
-    std::vector<Model> model(kWidth * kHeight);
+    std::vector<Model> model(static_cast<size_t>(kWidth) * kHeight);
     std::vector<std::string> scrolledOff;
     Coord cursor{0, 0};
     std::mt19937 random(seed);

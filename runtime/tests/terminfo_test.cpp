@@ -52,7 +52,7 @@ std::string Entry(const std::map<int, std::string>& strings, bool wideNumbers = 
   out += '\0';
   out += std::string(booleans, '\1');
   if (out.size() % 2 != 0) out += '\0';
-  out += std::string(numbers * (wideNumbers ? 4 : 2), '\x50');
+  out += std::string(static_cast<size_t>(numbers) * (wideNumbers ? 4 : 2), '\x50');
   return out + offsets + table;
 }
 

@@ -7,6 +7,17 @@
 #include <cerrno>
 #include <csignal>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RTL_LEAK_CHECK_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RTL_LEAK_CHECK_AT_EXIT 1
+#endif
+#endif
+#ifdef RTL_LEAK_CHECK_AT_EXIT
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/posix/errno_errors.h"
 #include "platform/posix/terminal_console.h"
 #include "platform/posix/terminal_modes.h"
@@ -93,6 +104,10 @@ void ExitProcess(int32_t code) {
   // program ends; what was drawn goes out with its look given back.
   ShowLastTerminalFrame();
   RestoreTerminal();
+#ifdef RTL_LEAK_CHECK_AT_EXIT
+  // The exit skips the leak check a sanitizer build makes at a normal exit.
+  __lsan_do_leak_check();
+#endif
   _exit(code);
 }
 

@@ -1,0 +1,6 @@
+# Test discovery runs each test program under Wine while building. The first
+# run makes the build's Wine prefix, which takes seconds, and a loaded machine
+# starts Wine slowly: every discovery gets two minutes instead of five seconds.
+function(gtest_discover_tests target)
+  _gtest_discover_tests(${target} ${ARGN} DISCOVERY_TIMEOUT 120)
+endfunction()

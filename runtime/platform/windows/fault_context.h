@@ -1,0 +1,12 @@
+#pragma once
+// The processor state at the fault being reported, shared by the fault
+// handler and the stack walk: the walk of a fault's report starts from it
+// instead of unwinding through the system's exception dispatch.
+#include "platform/windows/win32.h"
+
+namespace rtl {
+
+// Null until a fault has been caught.
+extern const CONTEXT* CaughtFaultContext;
+
+}  // namespace rtl

@@ -1,0 +1,105 @@
+// Processor faults through a vectored exception handler, and the
+// floating-point control.
+#include "platform/windows/win32.h"
+// (the Windows header first)
+#include "platform/processor.h"
+#include "platform/windows/console_state.h"
+#include "platform/windows/fault_context.h"
+
+#include <cstdint>
+
+namespace rtl {
+
+const CONTEXT* CaughtFaultContext = nullptr;
+
+namespace {
+
+constexpr uint16_t kX87ControlWord = 0x1332;
+constexpr uint32_t kSseControl = 0x1900;
+
+// SSE faults of several exceptions at once.
+constexpr DWORD kFloatMultipleFaults = 0xC00002B4;
+constexpr DWORD kFloatMultipleTraps = 0xC00002B5;
+
+FaultHandler faultHandler = nullptr;
+CONTEXT faultContext;
+
+// The kind of a fault, or false for an exception that is no processor fault
+// (a C++ exception on its way, a debugger's notice): those go on to the
+// handlers that expect them.
+bool KindOfFault(DWORD code, FaultKind& kind) {
+  switch (code) {
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+      kind = FaultKind::IntegerDivisionByZero;
+      return true;
+    case EXCEPTION_INT_OVERFLOW:
+      kind = FaultKind::IntegerOverflow;
+      return true;
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+      kind = FaultKind::FloatingPointDivisionByZero;
+      return true;
+    case EXCEPTION_FLT_OVERFLOW:
+      kind = FaultKind::FloatingPointOverflow;
+      return true;
+    case EXCEPTION_FLT_UNDERFLOW:
+      kind = FaultKind::FloatingPointUnderflow;
+      return true;
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+    case EXCEPTION_FLT_INEXACT_RESULT:
+    case EXCEPTION_FLT_STACK_CHECK:
+    case kFloatMultipleFaults:
+    case kFloatMultipleTraps:
+      kind = FaultKind::InvalidFloatingPointOperation;
+      return true;
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_STACK_OVERFLOW:
+      kind = FaultKind::AccessViolation;
+      return true;
+    case EXCEPTION_PRIV_INSTRUCTION:
+      kind = FaultKind::PrivilegedInstruction;
+      return true;
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+      kind = FaultKind::IllegalInstruction;
+      return true;
+    default:
+      return false;
+  }
+}
+
+LONG WINAPI OnException(EXCEPTION_POINTERS* exception) {
+  FaultKind kind;
+  if (!KindOfFault(exception->ExceptionRecord->ExceptionCode, kind)) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  faultContext = *exception->ContextRecord;
+  CaughtFaultContext = &faultContext;
+  ProcessorFault fault{
+      kind,
+      exception->ExceptionRecord->ExceptionAddress,
+      reinterpret_cast<void*>(faultContext.Rbp),
+  };
+  faultHandler(fault);
+  return EXCEPTION_CONTINUE_SEARCH;  // not reached: the handler ends the process
+}
+
+}  // namespace
+
+void SetFloatingPointControl() {
+  uint16_t control = kX87ControlWord;
+  uint32_t sse = kSseControl;
+  asm volatile("fninit\n\tfldcw %0" : : "m"(control));
+  asm volatile("ldmxcsr %0" : : "m"(sse));
+}
+
+void CatchProcessorFaults(FaultHandler handler) {
+  faultHandler = handler;
+  // First in line: the program's faults are reported before anything else
+  // sees them.
+  AddVectoredExceptionHandler(1, OnException);
+}
+
+}  // namespace rtl

@@ -1,0 +1,105 @@
+// The stack walk over the unwind tables every Win64 routine has: unwinding
+// one routine gives its caller's instruction, stack pointer and registers.
+// The frame pointer's chain can't serve: Win64 prologues do not point the
+// frame register at the caller's saved one. A routine's frame, as the walk
+// takes it, is still its frame register (the program is built with frame
+// pointers), so the frame a routine's own frame address names is found by
+// unwinding until that register holds it.
+#include "platform/windows/win32.h"
+// (the Windows header first)
+#include "platform/stack.h"
+#include "platform/windows/fault_context.h"
+
+#include <cstdint>
+
+namespace rtl {
+
+namespace {
+
+struct StackBounds {
+  uintptr_t Low;
+  uintptr_t Top;
+};
+
+StackBounds ThreadStack() {
+  ULONG_PTR low = 0;
+  ULONG_PTR top = 0;
+  GetCurrentThreadStackLimits(&low, &top);
+  return StackBounds{low, top};
+}
+
+bool Inside(const StackBounds& stack, uintptr_t address, size_t size) {
+  return address >= stack.Low && address <= stack.Top - size;
+}
+
+// `context` becomes its caller's; false where that can't be known without
+// reading outside the stack.
+bool UnwindOnce(CONTEXT& context, const StackBounds& stack) {
+  if (!Inside(stack, context.Rsp, sizeof(DWORD64))) return false;
+  DWORD64 imageBase = 0;
+  PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
+  if (function == nullptr) {
+    // A leaf routine keeps no unwind entry: its return address lies on top
+    // of the stack.
+    context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
+    context.Rsp += sizeof(DWORD64);
+    return true;
+  }
+  void* handlerData = nullptr;
+  DWORD64 establisherFrame = 0;
+  RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData,
+                   &establisherFrame, nullptr);
+  return true;
+}
+
+// The processor state of the routine whose frame is `frame`: the fault's
+// own when a fault is reported, else found by unwinding from here. Routines
+// without a frame register of their own (the system's leaf routines) keep
+// their caller's: of the routines that hold `frame`, the outermost is the one.
+bool StateOfFrame(uintptr_t frame, CONTEXT& context, const StackBounds& stack) {
+  if (CaughtFaultContext != nullptr && CaughtFaultContext->Rbp == frame) {
+    context = *CaughtFaultContext;
+    return true;
+  }
+  RtlCaptureContext(&context);
+  bool found = false;
+  while (Inside(stack, context.Rsp, sizeof(DWORD64))) {
+    if (context.Rbp == frame) found = true;
+    CONTEXT caller = context;
+    if (!UnwindOnce(caller, stack) || caller.Rip == 0 || caller.Rsp <= context.Rsp) break;
+    if (found && caller.Rbp != frame) break;
+    context = caller;
+  }
+  return found;
+}
+
+}  // namespace
+
+CallSite CallerOfRoutine() {
+  StackBounds stack = ThreadStack();
+  CONTEXT context;
+  RtlCaptureContext(&context);
+  // Here, then the routine that called us, then its caller.
+  if (!UnwindOnce(context, stack) || !UnwindOnce(context, stack)) return CallSite{nullptr, nullptr};
+  return CallSite{reinterpret_cast<void*>(context.Rip), reinterpret_cast<void*>(context.Rbp)};
+}
+
+int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
+  StackBounds stack = ThreadStack();
+  CONTEXT context;
+  if (!StateOfFrame(reinterpret_cast<uintptr_t>(base), context, stack)) return 0;
+  int count = 0;
+  while (count < capacity) {
+    CONTEXT caller = context;
+    if (!UnwindOnce(caller, stack) || caller.Rip == 0) break;
+    addresses[count++] = reinterpret_cast<void*>(caller.Rip);
+    // Callers lie farther out on the stack the farther out they are;
+    // anything else is not a frame of this chain.
+    if (caller.Rsp <= context.Rsp) break;
+    if (stopAtStackTop && caller.Rsp >= stack.Top) break;
+    context = caller;
+  }
+  return count;
+}
+
+}  // namespace rtl

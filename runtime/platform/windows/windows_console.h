@@ -1,0 +1,69 @@
+#pragma once
+// The console of a Windows program: each operation is the console API call
+// of the same meaning, on the standard output handle (the screen) or the
+// standard input handle (the keys). Where Wine's console on a terminal
+// differs from Windows', the difference is put right here:
+// - it counts no input events until something waits on the input handle, so
+//   the wait between looks at the keyboard is a wait on that handle;
+// - bytes 1 to 31 and 127 written into cells reach the terminal as controls
+//   and shift the rest of the row, so they are written as the glyphs the
+//   code page shows for them on a PC screen (☺, ♪, ⌂ ...), and byte 0, which
+//   Wine shows as "?", as the blank it is on a PC screen;
+// - its key events differ (see console_keys.h).
+// A standard input that is no console gives its bytes as keys, and its end
+// is the end of input.
+#include "platform/console.h"
+#include "platform/handles.h"
+#include "platform/windows/console_keys.h"
+
+namespace rtl {
+
+class WindowsConsole final : public Console {
+ public:
+  WindowsConsole(Handle input, Handle output);
+
+  bool GetScreenBufferInfo(ScreenBufferInfo& info) override;
+  bool SetCursorPosition(Coord cell) override;
+  bool FillCharacter(uint8_t ch, uint32_t count, Coord first) override;
+  bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) override;
+  bool WriteCharacter(uint8_t ch, Coord cell) override;
+  bool WriteAttribute(uint16_t attribute, Coord cell) override;
+  bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar,
+                    uint16_t fillAttribute) override;
+  uint32_t GetOutputCP() override;
+  bool SetOutputCP(uint32_t codePage) override;
+  uint32_t GetACP() override { return kShownCodePage; }
+  bool GetNumberOfInputEvents(uint32_t& count) override;
+  bool ReadInput(InputRecord& record) override;
+  void Sleep(uint32_t milliseconds) override;
+  bool InputEnded() override;
+  void Flush() override {}
+
+  // The code page the driver shows bytes in: the PC's, whose bytes 0xB0 to
+  // 0xDF are lines and corners, so the frames the programs draw look like
+  // frames (in the system's ANSI code page they would be accented letters).
+  static constexpr uint32_t kShownCodePage = 437;
+
+ private:
+  // Bytes from standard input that is no console, as keys; false at its end.
+  bool ReadByteKeys();
+
+  Handle input_;
+  Handle output_;
+  bool inputIsConsole_;
+  ByteKeys byteKeys_;
+  bool endOfInput_ = false;
+};
+
+// The character a cell shows for `byte` in the code page `codePage`: the
+// code page's own, or for a control byte its glyph (in code page 437 where
+// `codePage` has none); byte 0 is a blank.
+wchar_t CellCharacter(uint8_t byte, uint32_t codePage);
+
+// Bytes 0 to 31 and 127: a terminal would take them as controls, or show
+// no character for them.
+inline bool IsControlByte(uint8_t byte) {
+  return byte <= 31 || byte == 127;
+}
+
+}  // namespace rtl

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# The Windows console under Wine, in a real terminal (tmux, UTF-8): what the
+# terminal shows, where its cursor ends, the exit status, and that the
+# terminal's modes are the same after the program as before.
+#   console_test.sh sign|ctrl-c|keys|frame|dicebox WINE_RUN WINE_PREFIX SIGNSHOW DICEBOX SCREEN_FIXTURE SOURCE_DIR
+set -u
+mode=$1
+wine_run=$2
+prefix=$3
+signshow=$4
+dicebox=$5
+fixture=$6
+test_mode=$mode
+source "$(dirname "$0")/../test_lib.sh"
+use_tmux "windows-console-$mode"
+
+expect_eq() {  # what expected actual
+  [ "$3" = "$2" ] || fail "$1: got '$3', expected '$2'"
+}
+
+# Polls up to 30 seconds (a Wine program starts slowly on a loaded machine).
+wait_until() {  # what command...
+  local what=$1
+  shift
+  for _ in $(seq 1 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+  screen | sed 's/^/  | /'
+  return 1
+}
+
+screen() { tm capture-pane -p; }
+row() { screen | sed -n "$1p"; }  # 1-based; trailing blanks are not shown
+shows() { screen | grep -qF -- "$1"; }
+row_is() { [ "$(row "$1")" = "$2" ]; }
+cursor() { tm display -p '#{cursor_x},#{cursor_y}'; }
+cursor_at() { [ "$(cursor)" = "$1" ]; }
+ended() { [ -f "$work/status" ]; }
+
+# start WIDTH HEIGHT PROGRAM ARGS...: the program under Wine in a fresh
+# terminal of that size, the terminal's modes noted around it.
+start() {
+  local width=$1 height=$2
+  shift 2
+  fresh_tmux
+  rm -f "$work/status" "$work/before" "$work/after"
+  cat >"$work/run" <<SCRIPT
+stty -g >"$work/before"
+$(printf '%q ' "$wine_run" "$prefix" "$@")
+echo \$? >"$work/status.part"
+stty -g >"$work/after"
+mv "$work/status.part" "$work/status"
+exec sleep 600
+SCRIPT
+  tm new-session -d -x "$width" -y "$height" "bash $work/run"
+}
+
+finish() {  # expected-status
+  wait_until "the program to end" ended || return
+  expect_eq "exit status" "$1" "$(cat "$work/status")"
+  cmp -s "$work/before" "$work/after" ||
+    fail "terminal modes differ: before $(cat "$work/before") after $(cat "$work/after")"
+}
+
+sign_shown() {
+  expect_eq "row 11" "              Eat at Kiv's!" "$(row 11)"
+  expect_eq "row 12" "              Ten Million Flies Can't ALL Be Wrong!" "$(row 12)"
+}
+
+case "$mode" in
+  sign)
+    start 80 25 "$signshow"
+    wait_until "the sign" shows "Ten Million Flies"
+    wait_until "the wait for Enter" cursor_at 0,12
+    sign_shown
+    tm send-keys -l typed
+    wait_until "the echo" row_is 13 "typed"
+    tm send-keys Enter
+    finish 0
+    sign_shown
+    expect_eq "row 13" "typed" "$(row 13)"
+    expect_eq "cursor after the end" "0,13" "$(cursor)"
+    ;;
+
+  ctrl-c)
+    # Ctrl-C ends the program as Windows ends one without a handler of its
+    # own: STATUS_CONTROL_C_EXIT, whose low byte is the status Wine leaves.
+    start 80 25 "$signshow"
+    wait_until "the sign" shows "Ten Million Flies"
+    tm send-keys -l typed
+    wait_until "the echo" row_is 13 "typed"
+    tm send-keys C-c
+    finish $((0xC000013A & 0xFF))
+    # What the screen shows afterwards is not looked at: Wine's console,
+    # whose process draws on the terminal, may still be drawing when the
+    # program it served has gone.
+    ;;
+
+  keys)
+    # The line editor's keys as Wine's console gives them from this terminal.
+    start 80 25 "$signshow"
+    wait_until "the sign" shows "Ten Million Flies"
+    wait_until "the wait for Enter" cursor_at 0,12
+    tm send-keys -l abc
+    wait_until "the echo" row_is 13 "abc"
+    # Home as tmux sends it (ESC [ 1 ~) reaches the program as no key at all:
+    # it does nothing, and the next key is typed as ever.
+    tm send-keys Home
+    tm send-keys -l d
+    wait_until "the key after Home" row_is 13 "abcd"
+    expect_eq "cursor after abcd" "4,12" "$(cursor)"
+    # Home and End as ESC [ H and ESC [ F are the keys themselves.
+    tm send-keys -l $'\e[H'
+    wait_until "Home" cursor_at 0,12
+    tm send-keys -l X
+    wait_until "typing over" row_is 13 "Xbcd"
+    tm send-keys -l $'\e[F'
+    wait_until "End" cursor_at 4,12
+    tm send-keys BSpace
+    wait_until "Backspace" row_is 13 "Xbc"
+    # Alt comes as a key of its own and the letter with Alt held: an
+    # extended key the line editor ignores.
+    tm send-keys M-a
+    tm send-keys Left
+    wait_until "Left" cursor_at 2,12
+    expect_eq "after Alt-a" "Xbc" "$(row 13)"
+    # A lone Esc (Wine gives it no character) erases the line.
+    tm send-keys Escape
+    wait_until "the line erased" row_is 13 ""
+    tm send-keys -l ok
+    wait_until "the new line" row_is 13 "ok"
+    tm send-keys Enter
+    finish 0
+    expect_eq "row 13 after the end" "ok" "$(row 13)"
+    ;;
+
+  frame)
+    # Frame bytes show as lines and corners; bytes below 32 and 127 as
+    # glyphs, never as terminal controls that would shift the row.
+    start 80 25 "$fixture" frame
+    finish 0
+    expect_eq "frame top" "  ╔═╗" "$(row 2)"
+    expect_eq "frame sides" "  ║ ║" "$(row 3)"
+    expect_eq "frame bottom" "  ╚═╝" "$(row 4)"
+    expect_eq "control bytes as glyphs" "  ☺☻←⌂¢" "$(row 6)"
+    ;;
+
+  dicebox)
+    count_question='>>How many dice will we Roll this game? (1-5, or 0 to exit):'
+    roll_again='>>Roll again? (Y/N):'
+    another_game='>>Play another game? (Y/N):'
+    range_message='>>The legal range is 1-5 Dice!'
+    top_edge="$(printf '%26s' '')╔$(printf '═%.0s' $(seq 23))╗"
+    expect_dice_frames() {  # columns...
+      local x line
+      for x in "$@"; do
+        line=$(row 9)
+        expect_eq "die at column $x, top" "╔═════╗" "${line:$((x - 1)):7}"
+        line=$(row 13)
+        expect_eq "die at column $x, bottom" "╚═════╝" "${line:$((x - 1)):7}"
+      done
+    }
+    start 80 24 "$dicebox"
+    wait_until "the count question" cursor_at 61,5
+    expect_eq "banner top" "$top_edge" "$(row 1)"
+    expect_eq "banner" "$(printf '%26s' '')║ GONNA Roll THE BONES! ║" "$(row 2)"
+    expect_eq "count question" "$count_question" "$(row 6)"
+    tm send-keys 3 Enter
+    wait_until "roll again" cursor_at 21,15
+    expect_eq "roll again" "$roll_again" "$(row 16)"
+    expect_dice_frames 26 35 44
+    tm send-keys y Enter
+    wait_until "roll again, once more" row_is 16 "$roll_again"
+    wait_until "the wait after y" cursor_at 21,15
+    tm send-keys n Enter
+    wait_until "another game" cursor_at 28,17
+    expect_eq "another game" "$another_game" "$(row 18)"
+    tm send-keys y Enter
+    wait_until "the count question again" row_is 6 "$count_question"
+    wait_until "the wait for the count" cursor_at 61,5
+    tm send-keys 6 Enter
+    wait_until "the range message" row_is 24 "$range_message"
+    wait_until "the question after 6" cursor_at 61,5
+    tm send-keys 2 Enter
+    wait_until "roll again with two dice" cursor_at 21,15
+    expect_eq "range message blanked" "" "$(row 24)"
+    expect_dice_frames 31 40
+    tm send-keys n Enter
+    wait_until "another game, second time" cursor_at 28,17
+    tm send-keys n Enter
+    finish 0
+
+    # A malformed count: error 106, its report on standard error, which is
+    # the terminal, with 16-digit addresses naming the game's lines.
+    start 80 24 "$dicebox"
+    wait_until "the count question" cursor_at 61,5
+    tm send-keys 3dice Enter
+    finish 106
+    expect_eq "the answer" "$count_question 3dice" "$(row 6)"
+    screen | grep -Eqx 'Runtime error 106 at \$[0-9A-F]{16}' || fail "no report header"
+    screen | grep -Eqx '  \$[0-9A-F]{16} line [0-9]+ of dicebox/game\.cpp' ||
+      fail "no back-trace line in dicebox/game.cpp"
+    screen | grep -Eqx '  \$[0-9A-F]{16} line [0-9]+ of dicebox/dicebox\.cpp' ||
+      fail "no back-trace line in dicebox/dicebox.cpp"
+    ;;
+esac
+
+conclude "Windows console $mode"
