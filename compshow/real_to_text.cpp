@@ -67,9 +67,9 @@ long double Frac(long double x) {
 // significand that fits 64 bits, so each equals the product of that many
 // multiplications by 10.
 constexpr long double ExactPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                       1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                       1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                       1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+                                            1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                            1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                            1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 // The digits with the sign and carry slots in front, addressed from 1 like
 // the positions the digit rules talk about.
@@ -363,7 +363,7 @@ bool FractionDigitsOfRange(DigitState& s, const TenthRange& range, int kindCode,
   }
   FractionDigits(low, range.Low, kindCode, correction);
   FractionDigits(high, range.High, kindCode, correction);
-  const size_t written = static_cast<size_t>(low.Last - CarrySlot + 1);
+  const size_t written = static_cast<size_t>(low.Last) - CarrySlot + 1;
   if (std::memcmp(low.Text.Chars + CarrySlot, high.Text.Chars + CarrySlot, written) != 0) {
     return false;
   }
