@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/console_cells.h"
 #include "platform/virtual_keys.h"
 
 namespace rtl::testing {
@@ -117,20 +118,16 @@ bool MemoryConsole::SetCursorPosition(Coord cell) {
 
 bool MemoryConsole::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
   if (!attached_ || !Inside(first.X, first.Y)) return false;
-  size_t start = Index(first.X, first.Y);
-  for (size_t i = start; i < cells_.size() && i - start < count; ++i) {
-    cells_[i].Char = ch;
-    cells_[i].CodePage = outputCP_;
-  }
+  FillCells(cells_, width_, height_, first, count, [&](Cell& cell) {
+    cell.Char = ch;
+    cell.CodePage = outputCP_;
+  });
   return true;
 }
 
 bool MemoryConsole::FillAttribute(uint16_t attribute, uint32_t count, Coord first) {
   if (!attached_ || !Inside(first.X, first.Y)) return false;
-  size_t start = Index(first.X, first.Y);
-  for (size_t i = start; i < cells_.size() && i - start < count; ++i) {
-    cells_[i].Attribute = attribute;
-  }
+  FillCells(cells_, width_, height_, first, count, [&](Cell& cell) { cell.Attribute = attribute; });
   return true;
 }
 
@@ -147,27 +144,12 @@ bool MemoryConsole::WriteAttribute(uint16_t attribute, Coord cell) {
 bool MemoryConsole::ScrollBuffer(SmallRect source, SmallRect clip, Coord destination,
                                  uint8_t fillChar, uint16_t fillAttribute) {
   if (!attached_) return false;
-  auto inClip = [&](int x, int y) {
-    return Inside(x, y) && x >= clip.Left && x <= clip.Right && y >= clip.Top && y <= clip.Bottom;
-  };
-  // Read the source first: it may overlap the destination.
-  std::vector<Cell> before = cells_;
-  for (int y = source.Top; y <= source.Bottom; ++y) {
-    for (int x = source.Left; x <= source.Right; ++x) {
-      if (inClip(x, y)) {
-        cells_[Index(x, y)].Char = fillChar;
-        cells_[Index(x, y)].Attribute = fillAttribute;
-        cells_[Index(x, y)].CodePage = outputCP_;
-      }
-    }
-  }
-  for (int y = source.Top; y <= source.Bottom; ++y) {
-    for (int x = source.Left; x <= source.Right; ++x) {
-      int toX = destination.X + (x - source.Left);
-      int toY = destination.Y + (y - source.Top);
-      if (Inside(x, y) && inClip(toX, toY)) cells_[Index(toX, toY)] = before[Index(x, y)];
-    }
-  }
+  ScrollCells(
+      cells_, width_, height_, source, clip, destination,
+      [&](Cell& cell) {
+        cell = Cell{fillChar, fillAttribute, outputCP_};
+      },
+      [](const Cell& cell) { return cell; });
   return true;
 }
 

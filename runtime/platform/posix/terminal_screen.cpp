@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/console_cells.h"
 #include "platform/posix/code_page_437.h"
 
 namespace rtl {
@@ -83,24 +84,24 @@ void TerminalScreen::SetTerminalSize(int width, int height) {
 }
 
 template <typename Change>
-uint32_t TerminalScreen::FillCells(uint32_t count, Coord first, Change change) {
-  if (!Contains(first)) return 0;
-  size_t start = static_cast<size_t>(first.Y) * width_ + first.X;
-  size_t n = std::min<size_t>(count, wanted_.size() - start);
-  for (size_t i = start; i < start + n; ++i) {
-    change(wanted_[i]);
-    wanted_[i].known = true;
-    t_.rowChanged[i / width_] = true;
+uint32_t TerminalScreen::ChangeCells(uint32_t count, Coord first, Change change) {
+  uint32_t n = FillCells(wanted_, width_, height_, first, count, [&](Cell& cell) {
+    change(cell);
+    cell.known = true;
+  });
+  if (n > 0) {
+    int last = static_cast<int>((static_cast<size_t>(first.Y) * width_ + first.X + n - 1) / width_);
+    std::fill(t_.rowChanged.begin() + first.Y, t_.rowChanged.begin() + last + 1, true);
   }
-  return static_cast<uint32_t>(n);
+  return n;
 }
 
 uint32_t TerminalScreen::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
-  return FillCells(count, first, [ch](Cell& cell) { cell.ch = ch; });
+  return ChangeCells(count, first, [ch](Cell& cell) { cell.ch = ch; });
 }
 
 uint32_t TerminalScreen::FillAttribute(uint16_t attribute, uint32_t count, Coord first) {
-  return FillCells(count, first, [attribute](Cell& cell) { cell.attribute = attribute; });
+  return ChangeCells(count, first, [attribute](Cell& cell) { cell.attribute = attribute; });
 }
 
 uint8_t TerminalScreen::CharacterAt(Coord cell) const {
@@ -138,28 +139,16 @@ void TerminalScreen::Scroll(SmallRect source, SmallRect clip, Coord destination,
     return;
   }
 
-  auto insideClip = [&](int x, int y) {
-    return x >= clipLeft && x <= clipRight && y >= clipTop && y <= clipBottom;
-  };
-  std::vector<Cell> before = wanted_;
-  const Cell fill{fillChar, fillAttribute, true};
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      if (insideClip(x, y)) At(wanted_, x, y) = fill;
-    }
-  }
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      int tx = x + dx;
-      int ty = y + dy;
-      if (tx < 0 || ty < 0 || tx >= width_ || ty >= height_ || !insideClip(tx, ty)) continue;
-      Cell moved = At(before, x, y);
-      // What the terminal showed before the program can't be moved by
-      // redrawing: it becomes a blank.
-      if (!moved.known) moved = Cell{' ', kDefaultAttribute, true};
-      At(wanted_, tx, ty) = moved;
-    }
-  }
+  // What the terminal showed before the program can't be moved by
+  // redrawing: it becomes a blank.
+  ScrollCells(
+      wanted_, width_, height_, source, clip, destination,
+      [&](Cell& cell) {
+        cell = Cell{fillChar, fillAttribute, true};
+      },
+      [](const Cell& cell) {
+        return cell.known ? cell : Cell{' ', kDefaultAttribute, true};
+      });
   for (int y = std::max(0, std::min(top, top + dy));
        y <= std::min(height_ - 1, std::max(bottom, bottom + dy)); ++y) {
     t_.rowChanged[y] = true;

@@ -86,7 +86,7 @@ class TerminalScreen {
   // `change` applied to `count` cells along rows from `first` on, as far as
   // the screen goes; the number of cells changed.
   template <typename Change>
-  uint32_t FillCells(uint32_t count, Coord first, Change change);
+  uint32_t ChangeCells(uint32_t count, Coord first, Change change);
   void ScrollWholeScreenUp(int rows, uint8_t fillChar, uint16_t fillAttribute);
   // The rows of the view that differ from what the terminal shows.
   void RenderRows(std::string& out);
