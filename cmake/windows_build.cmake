@@ -16,8 +16,11 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_RUN} ${WINE_PREFIX})
 # The folder every unit is recorded as compiled in (see the main CMakeLists).
 set(RECORDED_BUILD_FOLDER /build)
 
-# Wine's symbol reader takes mingw's DWARF at version 4 only.
-add_compile_options(-gdwarf-4)
+# Wine's symbol reader takes mingw's DWARF at version 4 only. Of several
+# line entries at one address it takes the first, where the line table means
+# the last: without statement frontiers gcc writes one entry per address, so
+# a call is named by its own line, not by the line of the case label before.
+add_compile_options(-gdwarf-4 -gno-statement-frontiers)
 
 # Every test of this build carries the label "windows".
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY LABELS windows)

@@ -2,10 +2,13 @@
 # Run-time error reports of a program that fails a few routines deep: the
 # channel, the addresses, the back-trace lines that name the program's own
 # source lines, their limits, and plain lines without debug information.
-#   error_report_test.sh NESTED_FAILURE_FIXTURE FIXTURE_SOURCE
+#   error_report_test.sh NESTED_FAILURE_FIXTURE FIXTURE_SOURCE [RUNNER...]
+# With a RUNNER (the Windows build's: Wine in its prefix), the fixture is a
+# Windows program run through it.
 set -u
 fixture=$1
 source=$2
+runner=("${@:3}")
 # shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 
@@ -27,9 +30,9 @@ run() {
   local report_fd=1
   [ "$1" = dicebox ] && report_fd=2
   if [ $report_fd -eq 2 ]; then
-    "$program" "$@" </dev/null >"$work/other" 2>"$work/raw"
+    "${runner[@]}" "$program" "$@" </dev/null >"$work/other" 2>"$work/raw"
   else
-    "$program" "$@" </dev/null >"$work/raw" 2>"$work/other"
+    "${runner[@]}" "$program" "$@" </dev/null >"$work/raw" 2>"$work/other"
   fi
   local status=$?
   [ $status -eq "$expected" ] || fail "$name: status $status, expected $expected"
@@ -151,15 +154,22 @@ run "exception deep" 217 "$fixture" exception read 40
 # Without debug information every back-trace line is the address alone. The
 # program looks nowhere else for it: not even a debuginfod server that the
 # environment names (here one on the local disk that has it) is asked.
-objcopy --strip-debug "$fixture" "$work/stripped"
-build_id=$(readelf -n "$work/stripped" | sed -n 's/.*Build ID: //p')
-mkdir -p "$work/debuginfod/buildid/$build_id"
-cp "$fixture" "$work/debuginfod/buildid/$build_id/debuginfo"
-export DEBUGINFOD_URLS="file://$work/debuginfod" DEBUGINFOD_CACHE_PATH="$work/debuginfod-cache"
+if [ ${#runner[@]} -eq 0 ]; then
+  stripped=$work/stripped
+  objcopy --strip-debug "$fixture" "$stripped"
+  build_id=$(readelf -n "$stripped" | sed -n 's/.*Build ID: //p')
+  mkdir -p "$work/debuginfod/buildid/$build_id"
+  cp "$fixture" "$work/debuginfod/buildid/$build_id/debuginfo"
+  export DEBUGINFOD_URLS="file://$work/debuginfod" DEBUGINFOD_CACHE_PATH="$work/debuginfod-cache"
+else
+  stripped=$work/stripped.exe
+  x86_64-w64-mingw32-objcopy --strip-debug "$fixture" "$stripped"
+  export DEBUGINFOD_CACHE_PATH="$work/debuginfod-cache"
+fi
 for profile in "dicebox 16" "32bit 8,"; do
   # shellcheck disable=SC2086 # a profile is two words
   set -- $profile
-  run "$1 stripped" 104 "$work/stripped" "$1" read
+  run "$1 stripped" 104 "$stripped" "$1" read
   [ -e "$DEBUGINFOD_CACHE_PATH" ] && fail "$1 stripped: a debuginfod server was asked"
   : >"$work/none"
   check_report "$1 stripped" "Runtime error 104" "$work/none" "$2"

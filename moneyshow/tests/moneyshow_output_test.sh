@@ -64,6 +64,8 @@ check_env "GB18030 money, C terminal" 'Value 12.345\rFormatted as money = 12.35\
   LANG=C LC_MONETARY=xx_CSI.GB18030
 check_env "GB18030 money, POSIX terminal" 'Value 12.345\rFormatted as money = 12.35\r\n' \
   LC_CTYPE=POSIX LC_MONETARY=xx_CSI.GB18030 LANG=en_US.UTF-8
+check_env "GB18030 money, terminal type not installed" 'Value 12.345\rFormatted as money = 12.35\r\n' \
+  LC_CTYPE=xx_NONE LC_MONETARY=xx_CSI.GB18030
 check_locale xx_BIDI.UTF-8 'Value 12.345\rFormatted as money = 12.35\r\n'
 # A number without a decimal point, as a forced locale build allows, has
 # the fallback one rather than the character 0.

@@ -164,15 +164,17 @@ Conventions ReadConventions(locale_t locale) {
   return c;
 }
 
+constexpr char kAsciiCodeset[] = "ANSI_X3.4-1968";  // ASCII, by the C library's name
+
 // The character set the terminal shows text in, by the character type the
 // locale `name` selects ("" being the environment's choice, by the same
 // rule the terminal console uses). The C and POSIX character types show
-// ASCII alone. Empty for a set nothing tells: the answers then pass on in
-// their own bytes.
+// ASCII alone, and so does one that is not installed: the C library then
+// keeps the C character type.
 std::string TerminalCodeset(const char* name) {
   if (*name == '\0' && TerminalCharsetIsUtf8()) return "UTF-8";
   locale_t ctype = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
-  if (ctype == static_cast<locale_t>(0)) return "";
+  if (ctype == static_cast<locale_t>(0)) return kAsciiCodeset;
   std::string codeset = nl_langinfo_l(CODESET, ctype);
   freelocale(ctype);
   return codeset;
