@@ -56,7 +56,8 @@ start "${run[@]}" type
 if wait_for "the program to read keys" recorded '^ready'; then
   keys=$(fixture keys)
   for ((n = 0; n < keys; n++)); do
-    tm send-keys "$(fixture key "$n")"
+    read -ra key < <(fixture key "$n")
+    tm send-keys "${key[@]}"
     wait_for "key case $n" recorded "^key $n " || break
   done
   if wait_for "the end" ended && [ "$(cat "$work/status")" != 0 ]; then
