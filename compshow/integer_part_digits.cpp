@@ -14,7 +14,7 @@
 // 64 fraction bits.
 #include "integer_part_digits.h"
 
-#include <array>
+#include "powers_of_ten.h"
 
 namespace rtl {
 
@@ -22,111 +22,10 @@ namespace {
 
 using uint128 = unsigned __int128;
 
-// A positive number as F × 2^-Shift with F's top bit set; F is rounded down,
-// so the true value is at least the one stored.
-struct Scaled {
-  uint128 F;
-  int32_t Shift;
-};
-
-constexpr uint128 TopBit = uint128{1} << 127;
-
-constexpr uint128 HighHalfOfProduct(uint128 a, uint128 b) {
-  const uint128 mask = UINT64_MAX;
-  const uint128 aLo = a & mask, aHi = a >> 64, bLo = b & mask, bHi = b >> 64;
-  const uint128 lolo = aLo * bLo, lohi = aLo * bHi, hilo = aHi * bLo, hihi = aHi * bHi;
-  const uint128 middle = (lolo >> 64) + (lohi & mask) + (hilo & mask);
-  return hihi + (lohi >> 64) + (hilo >> 64) + (middle >> 64);
-}
-
-constexpr Scaled Times(Scaled a, Scaled b) {
-  uint128 f = HighHalfOfProduct(a.F, b.F);
-  int32_t shift = a.Shift + b.Shift - 128;
-  if ((f & TopBit) == 0) {
-    f <<= 1;
-    ++shift;
-  }
-  return {f, shift};
-}
-
-constexpr Scaled Tenth(Scaled a) {
-  uint128 f = a.F / 10;
-  int32_t shift = a.Shift;
-  while ((f & TopBit) == 0) {
-    f <<= 1;
-    ++shift;
-  }
-  return {f, shift};
-}
-
-// 10^-k = Fine[k % 32] × Coarse[k / 32]; enough rows for the largest extended
-// value. Every stored figure is rounded down by less than 2^-110 of itself.
-constexpr int FineStep = 32;
-constexpr int CoarseRows = 160;
-
-constexpr std::array<Scaled, FineStep + 1> MakeFine() {
-  std::array<Scaled, FineStep + 1> rows{};
-  rows[0] = {TopBit, 127};
-  for (int i = 1; i <= FineStep; ++i) rows[i] = Tenth(rows[i - 1]);
-  return rows;
-}
-constexpr auto Fine = MakeFine();
-
-constexpr std::array<Scaled, CoarseRows> MakeCoarse() {
-  std::array<Scaled, CoarseRows> rows{};
-  rows[0] = {TopBit, 127};
-  for (int i = 1; i < CoarseRows; ++i) rows[i] = Times(rows[i - 1], Fine[FineStep]);
-  return rows;
-}
-constexpr auto Coarse = MakeCoarse();
-
-constexpr uint64_t PowersOfTen[] = {1,
-                                    10,
-                                    100,
-                                    1000,
-                                    10000,
-                                    100000,
-                                    1000000,
-                                    10000000,
-                                    100000000,
-                                    1000000000,
-                                    10000000000,
-                                    100000000000,
-                                    1000000000000,
-                                    10000000000000,
-                                    100000000000000,
-                                    1000000000000000,
-                                    10000000000000000,
-                                    100000000000000000,
-                                    1000000000000000000};
-
 // A value of this size gives at most 17 digits from its integer part.
 constexpr int32_t MostDigits = 17;
 constexpr int32_t StoredQuotients = 18;
 constexpr uint128 One = uint128{1} << 64;
-
-// value / 10^k in fixed point with 64 fraction bits, rounded down; the exact
-// figure exceeds it by less than 2^-100 of it plus 2 units. Zero when k is
-// beyond the table or the result does not fit.
-uint128 ScaledDown(uint64_t significand, int32_t binaryExponent, int32_t k) {
-  if (k < 0 || k / FineStep >= CoarseRows) return 0;
-  const Scaled power =
-      k % FineStep == 0 ? Coarse[k / FineStep] : Times(Fine[k % FineStep], Coarse[k / FineStep]);
-  // significand × F as three 64-bit limbs (the lowest is cut off by every
-  // shift that can come), then shifted to 64 fraction bits:
-  // value × 10^-k × 2^64 = significand × F × 2^(binaryExponent + 1 − Shift).
-  const uint128 low = static_cast<uint128>(significand) * static_cast<uint64_t>(power.F);
-  const uint128 high = static_cast<uint128>(significand) * static_cast<uint64_t>(power.F >> 64);
-  const uint128 middle = (low >> 64) + static_cast<uint64_t>(high);
-  const uint64_t limb1 = static_cast<uint64_t>(middle);
-  const uint64_t limb2 = static_cast<uint64_t>(high >> 64) + static_cast<uint64_t>(middle >> 64);
-  const int32_t shift = power.Shift - binaryExponent - 1;
-  // The result must stay below 2^124, the product is at least 2^190.
-  if (shift < 67 || shift >= 192) return 0;
-  if (shift >= 128) return limb2 >> (shift - 128);
-  const uint128 top = (static_cast<uint128>(limb2) << 64) | limb1;
-  return top >> (shift - 64);
-}
 
 }  // namespace
 
@@ -142,7 +41,9 @@ bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t bu
   uint128 x = 0;
   for (int attempt = 0;; ++attempt) {
     if (attempt == 3) return false;
-    x = ScaledDown(significand, binaryExponent, decimalExponent - count);
+    x = decimalExponent - count < 0
+            ? 0
+            : ScaledByPowerOfTen(significand, binaryExponent, count - decimalExponent, 64);
     if (x == 0) return false;
     if (x < lowest) {
       --decimalExponent;

@@ -9,6 +9,7 @@
 
 #include "integer_part_digits.h"
 #include "real_to_text.h"
+#include "tenth_scaling.h"
 
 static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64,
               "the conversion needs the 80-bit extended format with a 64-bit significand");
@@ -65,10 +66,10 @@ long double Frac(long double x) {
 // Exact powers of ten for the rounding term: every one up to 10^27 has a
 // significand that fits 64 bits, so each equals the product of that many
 // multiplications by 10.
-constexpr long double PowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                       1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                       1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                       1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+constexpr long double ExactPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                            1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                            1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                            1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 // The digits with the sign and carry slots in front, addressed from 1 like
 // the positions the digit rules talk about.
@@ -220,17 +221,59 @@ bool ScaledIntPart(DigitState& s, const long double& q, long double oneBound) {
 // Digits of the integer part of `q` (not negative), most significant first,
 // from the successive quotients by 10. Digits past the budget are not
 // written: the next one alone decides whether the last written rounds up.
-void GetIntPart(DigitState& s, long double q, long double oneBound) {
-  if (q >= 1 && ScaledIntPart(s, q, oneBound)) return;
-  long double quotients[StoredQuotients];
+// A quotient of the chain as significand and binary exponent: M × 2^(E − 63).
+struct Quotient {
+  uint64_t M;
+  int32_t E;
+};
+
+// q / 10 as the processor rounds it, on the significand: q / 10 is
+// M × 2^s / 5 × 2^(E − 1 − s), with s = 2 or 3 so that the new significand
+// keeps its top bit, and rounding M × 2^s / 5 to nearest is taking
+// (M × 2^s + 2) / 5 down, as a fifth is never a tie.
+//
+// One product gives both: M × C / 2^64 with C = (2^66 + 1) / 5 is
+// 4M/5 + e, e = M / (5 × 2^64) in [0.1, 0.2), so its whole part H is that of
+// 4M/5, and its fraction L is f + e, f the fraction of 4M/5 (a multiple of
+// 0.2). (4M + 2) / 5 taken down is H + (f ≥ 0.6), which is used from
+// M ≥ 1.25 × 2^63 on, where e ≥ 0.125: f ≥ 0.6 is L ≥ 0.65. (8M + 2) / 5
+// taken down is 2H + (f ≥ 0.4) + (f ≥ 0.8), used below, where e < 0.125:
+// f ≥ 0.4 is L ≥ 0.4, f ≥ 0.8 is L ≥ 0.8. Both are formed and one is
+// chosen without a branch, as which one follows the digits.
+Quotient TenthOf(Quotient q) {
+  constexpr uint64_t FiveFourths = uint64_t{5} << 61;
+  constexpr uint64_t FourFifths = 0xCCCCCCCCCCCCCCCD;  // (2^66 + 1) / 5
+  constexpr uint64_t Point4 = 0x6666666666666666;      // 0.4 × 2^64
+  constexpr uint64_t Point65 = 0xA666666666666666;     // 0.65 × 2^64
+  constexpr uint64_t Point8 = 0xCCCCCCCCCCCCCCCC;      // 0.8 × 2^64
+  const unsigned __int128 product = static_cast<unsigned __int128>(q.M) * FourFifths;
+  const uint64_t whole = static_cast<uint64_t>(product >> 64);
+  const uint64_t fraction = static_cast<uint64_t>(product);
+  const uint64_t byFour = whole + (fraction >= Point65);
+  const uint64_t byEight = 2 * whole + (fraction >= Point4) + (fraction >= Point8);
+  const bool four = q.M >= FiveFourths;
+  return {four ? byFour : byEight, q.E - 4 + four};
+}
+
+ExactValue ExactOf(Quotient q) {
+  return {q.M, q.E - 63};
+}
+
+void GetIntPart(DigitState& s, const long double& a, long double oneBound) {
+  if (a >= 1 && ScaledIntPart(s, a, oneBound)) return;
+  // The chain of divisions by ten, while the quotient exceeds oneBound (a
+  // figure in [1/2, 1)), taken on the significands.
+  const ExtendedBits bits = BitsOf(a);
+  const uint64_t bound = BitsOf(oneBound).Significand;
+  Quotient quotients[StoredQuotients];
   int count = 0;
-  while (q > oneBound) {
+  for (Quotient q = {bits.Significand, bits.Exponent - ExponentBias};
+       q.E >= 0 || (q.E == -1 && q.M > bound); q = TenthOf(q)) {
     quotients[count % StoredQuotients] = q;
     ++count;
-    q = q / 10;
   }
   if (count == 0) return;
-  auto quotient = [&](int j) -> const long double& { return quotients[(j - 1) % StoredQuotients]; };
+  auto quotient = [&](int j) { return quotients[(j - 1) % StoredQuotients]; };
 
   s.Exponent = count - 1;
   const int usable = count > StoredQuotients ? StoredQuotients - 1 : count;
@@ -276,6 +319,67 @@ const char* SpecialText(const ExtendedBits& bits) {
   return a;
 }
 
+// The budget's digits of `a`, a fraction, after the nudge and the rounding
+// term; a carry out of them goes to the digit before, or the carry slot.
+void FractionDigits(DigitState& s, long double a, int kindCode, long double correction) {
+  const long double half = 0.5L / ExactPowersOfTen[s.Budget];
+  if (kindCode != RealSingle) a = a + a * correction;
+  if (a >= half) a = a + half;
+  // Stored once: the loops above keep `a` in a register only while
+  // nothing takes its address.
+  const long double start = a;
+  ExactValue x = ExactOf(start);
+  if (WholeOf(x) == 1) RoundStr(s.Text, s.Last);
+  for (int32_t i = 0; i < s.Budget; ++i) {
+    x = TenTimesFraction(x);
+    PutDigit(s, static_cast<int64_t>(WholeOf(x)));
+  }
+}
+
+// Below this a value is scaled towards a tenth in one step where that is
+// certain; above it the chain of multiplications is as quick.
+constexpr long double FarBelowATenth = 1e-30L;
+
+bool ScaledTenthRange(const long double& a, long double tenthBound, TenthRange& range) {
+  const ExtendedBits bits = BitsOf(a);
+  const ExtendedBits bound = BitsOf(tenthBound);
+  if (bits.Exponent == 0) return false;  // a denormal's steps round coarser
+  return ScaleToTenthRange(bits.Significand, bits.Exponent - ExponentBias, bound.Significand,
+                           bound.Exponent - ExponentBias, range);
+}
+
+// The digits are a non-decreasing function of the value they come from:
+// every step (the nudge, the rounding term, each product by ten) rounds
+// monotonically, and a digit is the whole part of a value below ten. So
+// where the least and the greatest value the chain can end with give the
+// same digits, so does the value it ends with. False where they differ.
+bool FractionDigitsOfRange(DigitState& s, const TenthRange& range, int kindCode,
+                           long double correction) {
+  DigitState low, high;
+  for (DigitState* trial : {&low, &high}) {
+    trial->Text[CarrySlot] = s.Text[CarrySlot];
+    trial->Last = s.Last;
+    trial->Budget = s.Budget;
+  }
+  FractionDigits(low, range.Low, kindCode, correction);
+  FractionDigits(high, range.High, kindCode, correction);
+  const size_t written = static_cast<size_t>(low.Last) - CarrySlot + 1;
+  if (std::memcmp(low.Text.Chars + CarrySlot, high.Text.Chars + CarrySlot, written) != 0) {
+    return false;
+  }
+  std::memcpy(s.Text.Chars + CarrySlot, low.Text.Chars + CarrySlot, written);
+  s.Last = low.Last;
+  return true;
+}
+
+// Where the digits start: at the carry slot when a carry reached it, which
+// then counts as one more order of magnitude.
+int FirstDigit(DigitState& s) {
+  if (s.Text[CarrySlot] == '0') return CarrySlot + 1;
+  ++s.Exponent;
+  return CarrySlot;
+}
+
 // The digits of `a` (not negative) with the carry slot in front, and their
 // exponent. `decimals` is negative for the scientific layout. Afterwards the
 // digits stand at 2..Last, the carry slot's "1" included when a carry
@@ -297,30 +401,25 @@ int MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
 
   if (s.Last == CarrySlot && a != 0) {
     // Leading zeros after the point use up decimals in the fixed layout only.
+    TenthRange range;
+    if (a < FarBelowATenth && ScaledTenthRange(a, tenthBound, range)) {
+      s.Exponent -= range.Steps + 1;
+      if (decimals >= 0) s.Budget -= range.Steps;
+      if (s.Budget < 0 || FractionDigitsOfRange(s, range, kindCode, correction)) {
+        return FirstDigit(s);
+      }
+      // Too near a rounding bound: the chain decides.
+      s.Exponent += range.Steps + 1;
+      if (decimals >= 0) s.Budget += range.Steps;
+    }
     int32_t zeros = 0;
     a = ScaleToTenth(a, tenthBound, zeros);
     s.Exponent -= zeros + 1;
     if (decimals >= 0) s.Budget -= zeros;
   }
 
-  if (s.Budget >= 0) {
-    const long double half = 0.5L / PowersOfTen[s.Budget];
-    if (kindCode != RealSingle) a = a + a * correction;
-    if (a >= half) a = a + half;
-    // Stored once: the loops above keep `a` in a register only while
-    // nothing takes its address.
-    const long double start = a;
-    ExactValue x = ExactOf(start);
-    if (WholeOf(x) == 1) RoundStr(s.Text, s.Last);
-    for (int32_t i = 0; i < s.Budget; ++i) {
-      x = TenTimesFraction(x);
-      PutDigit(s, static_cast<int64_t>(WholeOf(x)));
-    }
-  }
-
-  if (s.Text[CarrySlot] == '0') return CarrySlot + 1;
-  ++s.Exponent;
-  return CarrySlot;
+  if (s.Budget >= 0) FractionDigits(s, a, kindCode, correction);
+  return FirstDigit(s);
 }
 
 // Appends to a text of at most 255 characters; what does not fit is dropped.

@@ -4,11 +4,13 @@
 # source lines, their limits, and plain lines without debug information.
 #   error_report_test.sh NESTED_FAILURE_FIXTURE FIXTURE_SOURCE [RUNNER...]
 # With a RUNNER (the Windows build's: Wine in its prefix), the fixture is a
-# Windows program run through it.
+# Windows program run through it. WITHOUT_LIBDW names a module that, preloaded,
+# makes loading libdw fail (Linux only).
 set -u
 fixture=$1
 source=$2
 runner=("${@:3}")
+without_libdw=${WITHOUT_LIBDW-}
 # shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 
@@ -29,10 +31,13 @@ run() {
   shift 3
   local report_fd=1
   [ "$1" = dicebox ] && report_fd=2
+  # The program alone gets what $preload names.
+  local launch=("${runner[@]}" "$program")
+  [ -n "${preload-}" ] && launch=(env LD_PRELOAD="$preload" "$program")
   if [ $report_fd -eq 2 ]; then
-    "${runner[@]}" "$program" "$@" </dev/null >"$work/other" 2>"$work/raw"
+    "${launch[@]}" "$@" </dev/null >"$work/other" 2>"$work/raw"
   else
-    "${runner[@]}" "$program" "$@" </dev/null >"$work/raw" 2>"$work/other"
+    "${launch[@]}" "$@" </dev/null >"$work/raw" 2>"$work/other"
   fi
   local status=$?
   [ $status -eq "$expected" ] || fail "$name: status $status, expected $expected"
@@ -133,6 +138,26 @@ cat >"$work/expected" <<EOF
 EOF
 check_report "32bit recursion" "Runtime error 104" "$work/expected" "8,"
 
+# A stack that overflows is reported as an access violation: the report has
+# a stack of its own. Where in the last routine the stack ran out depends on
+# where it began, so only the callers' lines are held exact.
+# On Linux only: the Windows side has no report for it.
+if [ ${#runner[@]} -eq 0 ]; then
+  recursion_line="line $(line_of "stack recursion") of"
+  run "dicebox stack" 216 "$fixture" dicebox stack
+  head -1 "$work/report" | grep -Eq '^Runtime error 216 at \$[0-9A-F]{16}$' ||
+    fail "dicebox stack: header: $(head -1 "$work/report")"
+  [ "$(tail -n +3 "$work/report" | grep -c "^  \\\$[0-9A-F]\{16\} $recursion_line $file\$")" -eq 9 ] ||
+    fail "dicebox stack: not 9 caller lines in the recursion: $(sed -n 2,4p "$work/report")"
+  run "exception stack" 217 "$fixture" exception stack
+  [ "$(sed -n 2p "$work/report")" = "EAccessViolation : Access violation" ] ||
+    fail "exception stack: class line: $(sed -n 2p "$work/report")"
+  sed -n 3p "$work/report" | grep -q '  OverflowStack,  line' ||
+    fail "exception stack: the routine that overflowed: $(sed -n 3p "$work/report")"
+  [ "$(tail -n +4 "$work/report" | grep -c "  OverflowStack,  $recursion_line nested_failure.cpp\$")" -eq 16 ] ||
+    fail "exception stack: not 16 frames in the recursion"
+fi
+
 # Limits of the walk: in the dice game's profile a standard handle counts as
 # a character device, so 9 callers; on a pipe at most 257.
 caller_lines() {  # the back-trace lines after the one of the error address
@@ -175,5 +200,25 @@ for profile in "dicebox 16" "32bit 8,"; do
   check_report "$1 stripped" "Runtime error 104" "$work/none" "$2"
   [ "$(grep -c '^  \$' "$work/report")" -ge 5 ] || fail "$1 stripped: back-trace lines missing"
 done
+
+# libdw is loaded when a report first needs a line, never at start-up; where
+# it cannot be loaded, every back-trace line is the address alone, for an I/O
+# failure as for a processor fault.
+if [ -n "$without_libdw" ]; then
+  readelf -d "$fixture" | grep -q 'NEEDED.*libdw' && fail "the program is linked with libdw"
+  unset DEBUGINFOD_URLS DEBUGINFOD_CACHE_PATH
+  asan_runtime=$(ldd "$fixture" | awk '$1 ~ /^libasan/ { print $3 }')
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+  for case in "dicebox 16 read 104" "32bit 8, read 104" "32bit 8, divide 200" "dicebox 16 access 216"; do
+    # shellcheck disable=SC2086 # a case is four words
+    set -- $case
+    preload="${asan_runtime:+$asan_runtime }$without_libdw"
+    run "$1 $3 without libdw" "$4" "$fixture" "$1" "$3"
+    preload=""
+    : >"$work/none"
+    check_report "$1 $3 without libdw" "Runtime error $4" "$work/none" "$2"
+    [ "$(grep -c '^  \$' "$work/report")" -ge 4 ] || fail "$1 $3 without libdw: back-trace lines missing"
+  done
+fi
 
 conclude "error report back-traces"

@@ -31,7 +31,10 @@ struct ProcessorFault {
   void* Frame;    // the frame of the routine that faulted, for the stack walk
 };
 
-// Never returns: it ends the process (through ExitProcess).
+// Never returns: it ends the process (through ExitProcess). It runs as
+// ordinary code, not inside a signal handler or an exception filter, on a
+// stack of its own, so it may allocate, load libraries and write; a fault
+// inside it comes to it again.
 using FaultHandler = void (*)(const ProcessorFault& fault);
 
 // Installs `handler` for the faults of the program's own code, with a stack

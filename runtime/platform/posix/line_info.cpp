@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/posix/debug_file.h"
+#include "platform/posix/libdw_on_demand.h"
 
 namespace rtl {
 
@@ -66,11 +67,13 @@ bool LoadLineInfo() {
   return false;
 }
 
-// Once the line information cannot be read at all, every later lookup
-// finds nothing: trying again would only fail again.
+// Once the line information cannot be read at all (libdw is not installed,
+// or the program carries none), every later lookup finds nothing: trying
+// again would only fail again.
 bool LineInfoReady() {
   if (lineInfoState == LineInfoState::NotLoaded) {
-    lineInfoState = LoadLineInfo() ? LineInfoState::Loaded : LineInfoState::Unreadable;
+    bool loaded = LoadLibdw() && LoadLineInfo();
+    lineInfoState = loaded ? LineInfoState::Loaded : LineInfoState::Unreadable;
   }
   return lineInfoState == LineInfoState::Loaded;
 }

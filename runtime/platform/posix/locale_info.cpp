@@ -187,14 +187,13 @@ std::optional<std::string> Number(int value) {
 
 class PosixLocale final : public LocaleSource {
  public:
-  explicit PosixLocale(const char* name) {
+  explicit PosixLocale(const char* name) : name_(name) {
     locale_ = newlocale(LC_ALL_MASK, "C", nullptr);
     for (int mask : {LC_NUMERIC_MASK, LC_MONETARY_MASK, LC_TIME_MASK}) {
       locale_t opened = newlocale(mask, name, locale_);
       if (opened != nullptr) locale_ = opened;
     }
     conventions_ = ReadConventions(locale_);
-    terminalCodeset_ = TerminalCodeset(name);
   }
   ~PosixLocale() override { freelocale(locale_); }
   PosixLocale(const PosixLocale&) = delete;
@@ -208,8 +207,10 @@ class PosixLocale final : public LocaleSource {
     if (locale != LOCALE_USER_DEFAULT || size < 0) return 0;
     std::optional<std::string> answer = Answer(type);
     if (!answer) return 0;
-    answer = SingleByteAnswer(type, std::move(*answer), Codeset(type), terminalCodeset_);
-    if (!answer) return 0;
+    if (!IsPrintableAscii(*answer)) {
+      answer = SingleByteAnswer(type, std::move(*answer), Codeset(type), ShownCodeset());
+      if (!answer) return 0;
+    }
     const int needed = static_cast<int>(answer->size()) + 1;
     if (size == 0) return needed;
     if (needed > size) return 0;
@@ -278,9 +279,18 @@ class PosixLocale final : public LocaleSource {
     }
   }
 
+  // The terminal's character set, learnt at the first answer that is not
+  // plain ASCII: learning it loads the character type, which most runs
+  // never need.
+  const std::string& ShownCodeset() {
+    if (!terminalCodeset_) terminalCodeset_ = TerminalCodeset(name_.c_str());
+    return *terminalCodeset_;
+  }
+
+  std::string name_;
   locale_t locale_;
   Conventions conventions_;
-  std::string terminalCodeset_;
+  std::optional<std::string> terminalCodeset_;
   LCID threadLocale_ = LOCALE_USER_DEFAULT;
 };
 

@@ -69,10 +69,6 @@ std::optional<std::string> Encode(const std::u32string& text, const char* codese
   return Convert(wide, codeset, "UTF-32BE");
 }
 
-bool IsPrintableAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
-
 // The control characters (Cc), the format characters (Cf: invisible ones
 // that join, part or reorder what stands around them, the bidirectional
 // overrides and isolates among them; as of Unicode 15.0), and the line and
@@ -102,6 +98,10 @@ bool IsSeparator(LCTYPE type) {
 }
 
 }  // namespace
+
+bool IsPrintableAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
 
 std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer, const char* codeset,
                                             const std::string& terminal) {

@@ -2,6 +2,7 @@
 // A locale's answer as the single-byte text the programs show.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "locale_answers.h"
 
@@ -18,6 +19,9 @@ namespace rtl {
 // fallback applies rather than half a character. An empty `terminal` leaves
 // the answers in their own bytes. `codeset` is the character set the answer
 // was written in, `terminal` the one the terminal shows.
+// Printable ASCII is an answer as it stands, whatever the character sets.
+bool IsPrintableAscii(std::string_view s);
+
 std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer, const char* codeset,
                                             const std::string& terminal);
 

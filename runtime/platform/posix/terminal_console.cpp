@@ -128,9 +128,12 @@ bool TerminalCharsetIsUtf8() {
 
 TerminalConsole::TerminalConsole(Handle input, Handle output)
     : input_(input), output_(output), lastInput_(Clock::now()) {
-  bool utf8 = TerminalCharsetIsUtf8();
-  outputCodePage_ = utf8 ? kUtf8CodePage : kAnsiCodePage;
   rawInput_ = EnterRawInputMode(input);
+  // The character set matters only where a terminal is at one end. Learning
+  // it loads the locale's character type, which a console over files and
+  // pipes does without; its bytes then stay in the driver's own code page.
+  bool utf8 = (rawInput_ || isatty(output)) && TerminalCharsetIsUtf8();
+  outputCodePage_ = utf8 ? kUtf8CodePage : kAnsiCodePage;
   // Typed text is decoded from the terminal's charset; a file's bytes are
   // the program's own single-byte characters.
   decoder_ = KeyDecoder(rawInput_ && utf8, rawInput_);

@@ -1,0 +1,24 @@
+#pragma once
+// Where the chain that scales a small value by ten, step after step, until it
+// reaches a bound just below a tenth, ends, without taking its steps.
+#include <cstdint>
+
+namespace rtl {
+
+// The number of steps the chain takes, and two extended values between which
+// the value it ends with lies.
+struct TenthRange {
+  int32_t Steps;
+  long double Low;
+  long double High;
+};
+
+// The value is significand × 2^(binaryExponent − 63), normal and below the
+// bound; the bound is boundSignificand × 2^(boundExponent − 63), just below a
+// tenth. Each step is off by at most 2^-64 of its result, so the chain ends
+// within a factor (1 ± g) of value × 10^Steps, with g below Steps × 2^-64 ×
+// (1 + 2^-40). False where the number of steps is not certain.
+bool ScaleToTenthRange(uint64_t significand, int32_t binaryExponent, uint64_t boundSignificand,
+                       int32_t boundExponent, TenthRange& out);
+
+}  // namespace rtl
