@@ -75,34 +75,64 @@ int TakeBasePrefix(std::string_view& digits) {
   }
 }
 
-}  // namespace
+// The digits' value in `Base`. The first `Fits` digits never leave 64 bits,
+// so they are taken without a test; a magnitude past the limit only grows
+// with further digits, so the caller's one test at the end finds it, unless
+// it leaves 64 bits on the way: the carry out of the product and the sum
+// says so.
+template <uint64_t Base, size_t Fits>
+inline bool MagnitudeOf(std::string_view digits, uint64_t& magnitude) {
+  uint64_t m = 0;
+  const size_t unchecked = digits.size() < Fits ? digits.size() : Fits;
+  for (size_t i = 0; i < unchecked; ++i) {
+    const uint64_t digit = DigitValues[static_cast<uint8_t>(digits[i])];
+    if (digit >= Base) return false;
+    m = m * Base + digit;
+  }
+  for (size_t i = unchecked; i < digits.size(); ++i) {
+    const uint64_t digit = DigitValues[static_cast<uint8_t>(digits[i])];
+    if (digit >= Base) return false;
+    if (__builtin_mul_overflow(m, Base, &m) || __builtin_add_overflow(m, digit, &m)) return false;
+  }
+  magnitude = m;
+  return true;
+}
 
-bool TokenToInteger(std::string_view token, int64_t& value) {
+// TokenToInteger's work, inlined into the reader.
+[[gnu::always_inline]] inline bool ConvertToken(std::string_view token, int64_t& value) {
   std::string_view digits = token;
   bool negative = false;
   if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
     negative = digits[0] == '-';
     digits.remove_prefix(1);
   }
-  int base = TakeBasePrefix(digits);
+  // Most tokens are decimal numbers: a digit first, and not "0x".
+  const bool decimal = !digits.empty() && DigitValues[static_cast<uint8_t>(digits[0])] < 10 &&
+                       (digits[0] != '0' || digits.size() < 2 || (digits[1] | 0x20) != 'x');
+  const int base = decimal ? 10 : TakeBasePrefix(digits);
   if (digits.empty()) return false;
 
   // A decimal token is a signed value; a prefixed one is a 64-bit pattern.
   uint64_t limit = base != 10 ? UINT64_MAX
                    : negative ? uint64_t{1} << 63
                               : static_cast<uint64_t>(INT64_MAX);
-  // A magnitude past the limit only grows with further digits, so one test
-  // at the end finds it, unless it leaves 64 bits on the way: the processor's
-  // carry out of the product and the sum says so.
   uint64_t magnitude = 0;
-  for (char c : digits) {
-    const uint64_t digit = DigitValues[static_cast<uint8_t>(c)];
-    if (digit >= static_cast<uint64_t>(base)) return false;
-    if (__builtin_mul_overflow(magnitude, static_cast<uint64_t>(base), &magnitude) ||
-        __builtin_add_overflow(magnitude, digit, &magnitude)) {
-      return false;
-    }
+  bool valid = false;
+  switch (base) {
+    case 10:
+      valid = MagnitudeOf<10, 19>(digits, magnitude);
+      break;
+    case 16:
+      valid = MagnitudeOf<16, 16>(digits, magnitude);
+      break;
+    case 8:
+      valid = MagnitudeOf<8, 21>(digits, magnitude);
+      break;
+    default:
+      valid = MagnitudeOf<2, 64>(digits, magnitude);
+      break;
   }
+  if (!valid) return false;
   if (magnitude > limit) return false;
   // Negation wraps around in 64 bits: -$8000000000000000 stays the lowest
   // value and -9223372036854775808 reaches it exactly.
@@ -111,8 +141,17 @@ bool TokenToInteger(std::string_view token, int64_t& value) {
   return true;
 }
 
+}  // namespace
+
+bool TokenToInteger(std::string_view token, int64_t& value) {
+  return ConvertToken(token, value);
+}
+
 int64_t ReadInteger(TextRec& t) {
-  if (!BeginRead(t)) return 0;
+  // The input check in full only when it has something to do: a result
+  // pending, a channel not for input, or a buffer to refill.
+  const bool ready = InOutRes == 0 && t.Mode == FileMode::Input && !BufferUsedUp(t);
+  if (!ready && !BeginRead(t)) return 0;
 
   // Blank lines are passed over: keep asking for lines until one holds a
   // non-blank byte, or the input ends.
@@ -147,7 +186,7 @@ int64_t ReadInteger(TextRec& t) {
   }
 
   int64_t value = 0;
-  if (!TokenToInteger(token, value)) {
+  if (!ConvertToken(token, value)) {
     InOutRes = InvalidNumberResult;
     return 0;
   }
