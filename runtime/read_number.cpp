@@ -75,34 +75,64 @@ int TakeBasePrefix(std::string_view& digits) {
   }
 }
 
-}  // namespace
+// The digits' value in `Base`. The first `Fits` digits never leave 64 bits,
+// so they are taken without a test; a magnitude past the limit only grows
+// with further digits, so the caller's one test at the end finds it, unless
+// it leaves 64 bits on the way: the carry out of the product and the sum
+// says so.
+template <uint64_t Base, size_t Fits>
+inline bool MagnitudeOf(std::string_view digits, uint64_t& magnitude) {
+  uint64_t m = 0;
+  const size_t unchecked = digits.size() < Fits ? digits.size() : Fits;
+  for (size_t i = 0; i < unchecked; ++i) {
+    const uint64_t digit = DigitValues[static_cast<uint8_t>(digits[i])];
+    if (digit >= Base) return false;
+    m = m * Base + digit;
+  }
+  for (size_t i = unchecked; i < digits.size(); ++i) {
+    const uint64_t digit = DigitValues[static_cast<uint8_t>(digits[i])];
+    if (digit >= Base) return false;
+    if (__builtin_mul_overflow(m, Base, &m) || __builtin_add_overflow(m, digit, &m)) return false;
+  }
+  magnitude = m;
+  return true;
+}
 
-bool TokenToInteger(std::string_view token, int64_t& value) {
+// TokenToInteger's work, inlined into the reader.
+[[gnu::always_inline]] inline bool ConvertToken(std::string_view token, int64_t& value) {
   std::string_view digits = token;
   bool negative = false;
   if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
     negative = digits[0] == '-';
     digits.remove_prefix(1);
   }
-  int base = TakeBasePrefix(digits);
+  // Most tokens are decimal numbers: a digit first, and not "0x".
+  const bool decimal = !digits.empty() && DigitValues[static_cast<uint8_t>(digits[0])] < 10 &&
+                       (digits[0] != '0' || digits.size() < 2 || (digits[1] | 0x20) != 'x');
+  const int base = decimal ? 10 : TakeBasePrefix(digits);
   if (digits.empty()) return false;
 
   // A decimal token is a signed value; a prefixed one is a 64-bit pattern.
   uint64_t limit = base != 10 ? UINT64_MAX
                    : negative ? uint64_t{1} << 63
                               : static_cast<uint64_t>(INT64_MAX);
-  // A magnitude past the limit only grows with further digits, so one test
-  // at the end finds it, unless it leaves 64 bits on the way: the processor's
-  // carry out of the product and the sum says so.
   uint64_t magnitude = 0;
-  for (char c : digits) {
-    const uint64_t digit = DigitValues[static_cast<uint8_t>(c)];
-    if (digit >= static_cast<uint64_t>(base)) return false;
-    if (__builtin_mul_overflow(magnitude, static_cast<uint64_t>(base), &magnitude) ||
-        __builtin_add_overflow(magnitude, digit, &magnitude)) {
-      return false;
-    }
+  bool valid = false;
+  switch (base) {
+    case 10:
+      valid = MagnitudeOf<10, 19>(digits, magnitude);
+      break;
+    case 16:
+      valid = MagnitudeOf<16, 16>(digits, magnitude);
+      break;
+    case 8:
+      valid = MagnitudeOf<8, 21>(digits, magnitude);
+      break;
+    default:
+      valid = MagnitudeOf<2, 64>(digits, magnitude);
+      break;
   }
+  if (!valid) return false;
   if (magnitude > limit) return false;
   // Negation wraps around in 64 bits: -$8000000000000000 stays the lowest
   // value and -9223372036854775808 reaches it exactly.
@@ -111,8 +141,48 @@ bool TokenToInteger(std::string_view token, int64_t& value) {
   return true;
 }
 
+// The token's value; 0 and the pending result for a malformed one.
+int64_t ValueOfToken(std::string_view token) {
+  int64_t value = 0;
+  if (!ConvertToken(token, value)) {
+    InOutRes = InvalidNumberResult;
+    return 0;
+  }
+  return value;
+}
+
+// A token that runs to the end of the buffer, and perhaps on into further
+// refills, is gathered first; it starts at the read position.
+[[gnu::noinline]] int64_t ReadGatheredToken(TextRec& t) {
+  char gathered[MaxTokenLength];
+  size_t length = 0;
+  for (;;) {
+    const uint8_t* from = t.Buffer + t.BufPos;
+    const size_t available = t.BufEnd - t.BufPos;
+    const size_t room = MaxTokenLength - length;
+    size_t run = 0;
+    while (run < available && run < room && !IsBlank(from[run])) ++run;
+    t.BufPos += static_cast<uint32_t>(run);
+    std::memcpy(gathered + length, from, run);
+    length += run;
+    if (run < available) break;  // a blank ends it, or it is full
+    // The buffer is used up: refill at once, as after every byte taken.
+    if (!RefillText(t) || length == MaxTokenLength) break;
+  }
+  return ValueOfToken(std::string_view(gathered, length));
+}
+
+}  // namespace
+
+bool TokenToInteger(std::string_view token, int64_t& value) {
+  return ConvertToken(token, value);
+}
+
 int64_t ReadInteger(TextRec& t) {
-  if (!BeginRead(t)) return 0;
+  // The input check in full only when it has something to do: a result
+  // pending, a channel not for input, or a buffer to refill.
+  const bool ready = InOutRes == 0 && t.Mode == FileMode::Input && !BufferUsedUp(t);
+  if (!ready && !BeginRead(t)) return 0;
 
   // Blank lines are passed over: keep asking for lines until one holds a
   // non-blank byte, or the input ends.
@@ -122,36 +192,15 @@ int64_t ReadInteger(TextRec& t) {
   }
 
   // The blank (or Ctrl-Z) that ends the token stays unread. A token that
-  // ends inside the buffer is converted where it stands; one that runs on
-  // into further refills is gathered first.
-  char gathered[MaxTokenLength];
-  size_t length = 0;
-  std::string_view token;
-  for (;;) {
-    const uint8_t* from = t.Buffer + t.BufPos;
-    const size_t available = t.BufEnd - t.BufPos;
-    const size_t room = MaxTokenLength - length;
-    size_t run = 0;
-    while (run < available && run < room && !IsBlank(from[run])) ++run;
-    t.BufPos += static_cast<uint32_t>(run);
-    if (length == 0 && run < available) {
-      token = std::string_view(reinterpret_cast<const char*>(from), run);
-      break;
-    }
-    std::memcpy(gathered + length, from, run);
-    length += run;
-    token = std::string_view(gathered, length);
-    if (run < available) break;  // a blank ends it, or it is full
-    // The buffer is used up: refill at once, as after every byte taken.
-    if (!RefillText(t) || length == MaxTokenLength) break;
-  }
-
-  int64_t value = 0;
-  if (!TokenToInteger(token, value)) {
-    InOutRes = InvalidNumberResult;
-    return 0;
-  }
-  return value;
+  // ends inside the buffer is converted where it stands.
+  const uint8_t* from = t.Buffer + t.BufPos;
+  const size_t available = t.BufEnd - t.BufPos;
+  const size_t most = available < MaxTokenLength ? available : MaxTokenLength;
+  size_t run = 0;
+  while (run < most && !IsBlank(from[run])) ++run;
+  if (run == available) return ReadGatheredToken(t);
+  t.BufPos += static_cast<uint32_t>(run);
+  return ValueOfToken(std::string_view(reinterpret_cast<const char*>(from), run));
 }
 
 uint8_t ReadChar(TextRec& t) {

@@ -22,8 +22,8 @@ struct SourcePlace {
 };
 
 // The places of `address` (an instruction, not a return address), innermost
-// first; empty when nothing is known of it. Runs on a stack of its own, so
-// it may be called from a fault handler whose stack is small.
+// first; empty when nothing is known of it. The fault handler may call it;
+// whatever stack the reader needs it brings (on POSIX a stack of its own).
 std::vector<SourcePlace> LookUpSourcePlaces(uintptr_t address);
 
 }  // namespace rtl
