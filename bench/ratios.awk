@@ -1,7 +1,8 @@
 # Reads Google Benchmark's CSV output of cases named "<what> | <who>" (an
 # argument may follow as "/n") and prints, for each <what>, our time and each
-# peer's with the ratio ours / peer. Only the median of the repetitions is
-# read when there are repetitions.
+# peer's with the ratio ours / peer, sorted by <what> (the cases may run in
+# any order). Only the median of the repetitions is read when there are
+# repetitions.
 function trim_suffix(name) {
   if (name ~ /_(mean|stddev|cv)$/) return ""
   sub(/_median$/, "", name)
@@ -55,6 +56,12 @@ END {
     what = order[i]
     line = sprintf("%-58s ours %9.1f ns", what, ours[what])
     n = split(substr(peers[what], 2), names, SUBSEP)
+    # Peers in the order of their names, whatever order they ran in.
+    for (j = 2; j <= n; ++j) {
+      for (k = j; k > 1 && names[k - 1] > names[k]; --k) {
+        swap = names[k]; names[k] = names[k - 1]; names[k - 1] = swap
+      }
+    }
     for (j = 1; j <= n; ++j) {
       t = peertime[what, names[j]]
       ratio = (t > 0 && (what in ours)) ? sprintf("%.2fx", ours[what] / t) : "-"

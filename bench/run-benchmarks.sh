@@ -26,5 +26,5 @@ for program in real_to_text_bench read_number_bench currency_to_text_bench rando
     --benchmark_report_aggregates_only=true --benchmark_min_time="$min_time" \
     --benchmark_enable_random_interleaving=true \
     --benchmark_filter="$filter" --benchmark_format=csv 2>/dev/null |
-    awk -f "$here/ratios.awk" || true # a filter that matches none of a program's cases
+    awk -f "$here/ratios.awk" | sort || true # a filter that matches none of a program's cases
 done

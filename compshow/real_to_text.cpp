@@ -238,8 +238,9 @@ struct Quotient {
 // 0.2). (4M + 2) / 5 taken down is H + (f ≥ 0.6), which is used from
 // M ≥ 1.25 × 2^63 on, where e ≥ 0.125: f ≥ 0.6 is L ≥ 0.65. (8M + 2) / 5
 // taken down is 2H + (f ≥ 0.4) + (f ≥ 0.8), used below, where e < 0.125:
-// f ≥ 0.4 is L ≥ 0.4, f ≥ 0.8 is L ≥ 0.8. Both are formed and one is
-// chosen without a branch, as which one follows the digits.
+// f ≥ 0.4 is L ≥ 0.4, f ≥ 0.8 is L ≥ 0.8. Which of the two applies follows
+// the binary exponents of value / 10^k, a pattern the branch predictor
+// learns; a choice without a branch measured slower.
 Quotient TenthOf(Quotient q) {
   constexpr uint64_t FiveFourths = uint64_t{5} << 61;
   constexpr uint64_t FourFifths = 0xCCCCCCCCCCCCCCCD;  // (2^66 + 1) / 5
@@ -259,6 +260,20 @@ ExactValue ExactOf(Quotient q) {
   return {q.M, q.E - 63};
 }
 
+// The chain from q while the quotient exceeds the bound (a figure in
+// [1/2, 1) given by its significand); returns the number of quotients, the
+// last ones of which are kept in `quotients`, quotient j at (j − 1) % 18.
+// A function of its own keeps the chain in registers.
+[[gnu::noinline]] int QuotientChain(Quotient q, uint64_t bound,
+                                    Quotient (&quotients)[StoredQuotients]) {
+  int count = 0;
+  for (; q.E >= 0 || (q.E == -1 && q.M > bound); q = TenthOf(q)) {
+    quotients[count % StoredQuotients] = q;
+    ++count;
+  }
+  return count;
+}
+
 void GetIntPart(DigitState& s, const long double& a, long double oneBound) {
   if (a >= 1 && ScaledIntPart(s, a, oneBound)) return;
   // The chain of divisions by ten, while the quotient exceeds oneBound (a
@@ -266,12 +281,8 @@ void GetIntPart(DigitState& s, const long double& a, long double oneBound) {
   const ExtendedBits bits = BitsOf(a);
   const uint64_t bound = BitsOf(oneBound).Significand;
   Quotient quotients[StoredQuotients];
-  int count = 0;
-  for (Quotient q = {bits.Significand, bits.Exponent - ExponentBias};
-       q.E >= 0 || (q.E == -1 && q.M > bound); q = TenthOf(q)) {
-    quotients[count % StoredQuotients] = q;
-    ++count;
-  }
+  const int count =
+      QuotientChain({bits.Significand, bits.Exponent - ExponentBias}, bound, quotients);
   if (count == 0) return;
   auto quotient = [&](int j) { return quotients[(j - 1) % StoredQuotients]; };
 

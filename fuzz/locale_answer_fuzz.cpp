@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/posix_locale.h"
+#include "platform/posix/locale_info.h"
 #include "platform/posix/single_byte_answer.h"
 
 namespace {

@@ -141,6 +141,37 @@ inline bool MagnitudeOf(std::string_view digits, uint64_t& magnitude) {
   return true;
 }
 
+// The token's value; 0 and the pending result for a malformed one.
+int64_t ValueOfToken(std::string_view token) {
+  int64_t value = 0;
+  if (!ConvertToken(token, value)) {
+    InOutRes = InvalidNumberResult;
+    return 0;
+  }
+  return value;
+}
+
+// A token that runs to the end of the buffer, and perhaps on into further
+// refills, is gathered first; it starts at the read position.
+[[gnu::noinline]] int64_t ReadGatheredToken(TextRec& t) {
+  char gathered[MaxTokenLength];
+  size_t length = 0;
+  for (;;) {
+    const uint8_t* from = t.Buffer + t.BufPos;
+    const size_t available = t.BufEnd - t.BufPos;
+    const size_t room = MaxTokenLength - length;
+    size_t run = 0;
+    while (run < available && run < room && !IsBlank(from[run])) ++run;
+    t.BufPos += static_cast<uint32_t>(run);
+    std::memcpy(gathered + length, from, run);
+    length += run;
+    if (run < available) break;  // a blank ends it, or it is full
+    // The buffer is used up: refill at once, as after every byte taken.
+    if (!RefillText(t) || length == MaxTokenLength) break;
+  }
+  return ValueOfToken(std::string_view(gathered, length));
+}
+
 }  // namespace
 
 bool TokenToInteger(std::string_view token, int64_t& value) {
@@ -161,36 +192,15 @@ int64_t ReadInteger(TextRec& t) {
   }
 
   // The blank (or Ctrl-Z) that ends the token stays unread. A token that
-  // ends inside the buffer is converted where it stands; one that runs on
-  // into further refills is gathered first.
-  char gathered[MaxTokenLength];
-  size_t length = 0;
-  std::string_view token;
-  for (;;) {
-    const uint8_t* from = t.Buffer + t.BufPos;
-    const size_t available = t.BufEnd - t.BufPos;
-    const size_t room = MaxTokenLength - length;
-    size_t run = 0;
-    while (run < available && run < room && !IsBlank(from[run])) ++run;
-    t.BufPos += static_cast<uint32_t>(run);
-    if (length == 0 && run < available) {
-      token = std::string_view(reinterpret_cast<const char*>(from), run);
-      break;
-    }
-    std::memcpy(gathered + length, from, run);
-    length += run;
-    token = std::string_view(gathered, length);
-    if (run < available) break;  // a blank ends it, or it is full
-    // The buffer is used up: refill at once, as after every byte taken.
-    if (!RefillText(t) || length == MaxTokenLength) break;
-  }
-
-  int64_t value = 0;
-  if (!ConvertToken(token, value)) {
-    InOutRes = InvalidNumberResult;
-    return 0;
-  }
-  return value;
+  // ends inside the buffer is converted where it stands.
+  const uint8_t* from = t.Buffer + t.BufPos;
+  const size_t available = t.BufEnd - t.BufPos;
+  const size_t most = available < MaxTokenLength ? available : MaxTokenLength;
+  size_t run = 0;
+  while (run < most && !IsBlank(from[run])) ++run;
+  if (run == available) return ReadGatheredToken(t);
+  t.BufPos += static_cast<uint32_t>(run);
+  return ValueOfToken(std::string_view(reinterpret_cast<const char*>(from), run));
 }
 
 uint8_t ReadChar(TextRec& t) {

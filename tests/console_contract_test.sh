@@ -3,15 +3,13 @@
 # runs on the console the fixture program gets in tmux (80 x 25), and what
 # tmux shows (capture-pane, colours included) and its cursor are held to the
 # case's record; then every key case is typed and the key events checked.
-#   console_contract_test.sh FIXTURE [COMMAND...]
-# COMMAND, when given, runs the fixture program (wine64 and a Windows build of
-# it, say); FIXTURE, built for this machine, reads the table and the screen
-# back either way.
+#   console_contract_test.sh COMMAND...
+# COMMAND runs the fixture program: itself, or under Wine a Windows build of
+# it (the Windows console is then the one held to the table).
 set -u
-fixture=$1
-shift
 run=("$@")
-[ ${#run[@]} -eq 0 ] && run=("$fixture")
+# Its answers to queries, without the CR a Windows program ends lines with.
+fixture() { "${run[@]}" "$@" | tr -d '\r'; }
 # shellcheck source=tests/test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 use_tmux console-contract
@@ -37,13 +35,13 @@ start() {
 recorded() { grep -q "$1" "$work/record" 2>/dev/null; }
 cursor() { tm display -p '#{cursor_x},#{cursor_y}'; }
 shows_record() {
-  tm capture-pane -p -e -N | "$fixture" compare "$work/record" "$(cursor)" >"$work/differences"
+  tm capture-pane -p -e -N | "${run[@]}" compare "$work/record" "$(cursor)" >"$work/differences"
 }
 ended() { [ -s "$work/status" ]; }
 
-screens=$("$fixture" screens)
+screens=$(fixture screens)
 for ((n = 0; n < screens; n++)); do
-  test_mode=$("$fixture" name "$n")
+  test_mode=$(fixture name "$n")
   start "${run[@]}" screen "$n"
   wait_for "the case's record" recorded '^end' || continue
   if ! wait_for "the screen of the record" shows_record; then
@@ -56,9 +54,10 @@ done
 test_mode=keys
 start "${run[@]}" type
 if wait_for "the program to read keys" recorded '^ready'; then
-  keys=$("$fixture" keys)
+  keys=$(fixture keys)
   for ((n = 0; n < keys; n++)); do
-    tm send-keys "$("$fixture" key "$n")"
+    read -ra key < <(fixture key "$n")
+    tm send-keys "${key[@]}"
     wait_for "key case $n" recorded "^key $n " || break
   done
   if wait_for "the end" ended && [ "$(cat "$work/status")" != 0 ]; then

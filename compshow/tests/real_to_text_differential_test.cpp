@@ -164,11 +164,18 @@ class Source {
   std::mt19937_64 random_;
 };
 
-TEST(RealToFieldTextDifferential, EveryTextEqualsTheReference) {
-  // A longer run can be asked for: REAL_TO_TEXT_CASES=100000000.
+// A million cases in four shards of their own seeds, which the test driver
+// runs side by side.
+constexpr int Shards = 4;
+
+class RealToFieldTextDifferential : public ::testing::TestWithParam<int> {};
+
+TEST_P(RealToFieldTextDifferential, EveryTextEqualsTheReference) {
+  // A longer run can be asked for: REAL_TO_TEXT_CASES=100000000 (in all).
   long cases = 1000000;
   if (const char* asked = std::getenv("REAL_TO_TEXT_CASES")) cases = std::atol(asked);
-  Source source(20261224);
+  cases /= Shards;
+  Source source(20261224 + static_cast<uint64_t>(GetParam()));
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const long double value = source.Value();
@@ -184,6 +191,8 @@ TEST(RealToFieldTextDifferential, EveryTextEqualsTheReference) {
   }
   EXPECT_EQ(differences, 0) << "of " << cases << " cases";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, RealToFieldTextDifferential, ::testing::Range(0, Shards));
 
 }  // namespace
 }  // namespace rtl

@@ -1,6 +1,6 @@
 // The locale answers of the user's POSIX locale, against locales built for
 // the tests (LOCPATH points at them).
-#include "platform/posix/posix_locale.h"
+#include "platform/posix/locale_info.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>

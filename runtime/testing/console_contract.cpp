@@ -64,13 +64,14 @@ const std::vector<ScreenCase> kScreenCases = {
      {{24, Dots(78) + "zz"}},
      {{24, Dots(78) + "kk"}},
      {0, 0}},
-    {"cells and a cursor outside the buffer are refused",
+    {"a fill from a cell outside the buffer and a cursor there are refused; a cell written there "
+     "changes nothing",
      [](Console& c, Coord o) {
        std::string answers = Answer(c.FillCharacter('q', 5, At(o, 80, 0)));
-       answers += Answer(c.WriteCharacter('q', At(o, 0, 25)));
+       c.WriteCharacter('q', At(o, 0, 25));  // refused, or taken and dropped
        return answers + Answer(c.SetCursorPosition(At(o, 80, 3)));
      },
-     "000",
+     "00",
      {},
      {},
      {0, 0}},
@@ -103,15 +104,16 @@ const std::vector<ScreenCase> kScreenCases = {
      {{5, "--abcd"}},
      {{5, "rr"}},
      {0, 0}},
-    {"a scroll left is clipped: cells outside the clip neither change nor take the fill",
+    {"a scroll is clipped: cells outside the clip keep what they show, cells inside take what "
+     "moves there from outside it",
      [](Console& c, Coord o) {
        PutBytes(c, o, 6, "abcdef");
        return Answer(
-           c.ScrollBuffer(Rect(o, 0, 6, 5, 6), Rect(o, 2, 0, 79, 24), At(o, -1, 6), '-', 0x4E));
+           c.ScrollBuffer(Rect(o, 0, 6, 5, 6), Rect(o, 2, 0, 79, 24), At(o, 1, 6), '-', 0x4E));
      },
      "1",
-     {{6, "abdef-"}},
-     {{6, ".....r"}},
+     {{6, "abbcdef"}},
+     {},
      {0, 0}},
     {"the whole window scrolls up by a row, the new row blank in the fill's attribute",
      [](Console& c, Coord o) {
@@ -159,9 +161,11 @@ const std::vector<KeyCase> kKeyCases = {
     {"Up", "Up", [](MemoryConsole& m) { m.QueueKey(NamedKey::Up); }, VK_UP, 72, 0, ENHANCED_KEY},
     {"Down", "Down", [](MemoryConsole& m) { m.QueueKey(NamedKey::Down); }, VK_DOWN, 80, 0,
      ENHANCED_KEY},
-    {"Home", "Home", [](MemoryConsole& m) { m.QueueKey(NamedKey::Home); }, VK_HOME, 71, 0,
+    // Home and End as ESC [ H and ESC [ F, which every console here knows
+    // (Wine's takes tmux's own ESC [ 1 ~ and ESC [ 4 ~ for no key at all).
+    {"Home", "-H 1b 5b 48", [](MemoryConsole& m) { m.QueueKey(NamedKey::Home); }, VK_HOME, 71, 0,
      ENHANCED_KEY},
-    {"End", "End", [](MemoryConsole& m) { m.QueueKey(NamedKey::End); }, VK_END, 79, 0,
+    {"End", "-H 1b 5b 46", [](MemoryConsole& m) { m.QueueKey(NamedKey::End); }, VK_END, 79, 0,
      ENHANCED_KEY},
     {"Delete", "DC", [](MemoryConsole& m) { m.QueueKey(NamedKey::Delete); }, VK_DELETE, 83, 0,
      ENHANCED_KEY},
@@ -224,7 +228,7 @@ const std::vector<KeyCase>& KeyCases() {
 }
 
 uint32_t ContractKeyState(uint32_t state) {
-  uint32_t kept = state & (SHIFT_PRESSED | ENHANCED_KEY);
+  uint32_t kept = state & SHIFT_PRESSED;
   if ((state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0) kept |= LEFT_CTRL_PRESSED;
   if ((state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0) kept |= LEFT_ALT_PRESSED;
   return kept;

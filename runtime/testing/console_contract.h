@@ -58,11 +58,14 @@ uint16_t AttributeOfLetter(char letter);
 char LetterOfAttribute(uint16_t attribute);
 
 // A key typed and the key-down event it must become. Modifier keys' own
-// events are not looked at; of the state only Shift, Ctrl, Alt and the
-// enhanced flag count (ContractKeyState).
+// events are not looked at; of the state only Shift, Ctrl and Alt count
+// (ContractKeyState). The enhanced flag does not: Wine's console sets it
+// for no key, and the keyboard decodes every key the same without it (the
+// keys it marks carry character 0, or are Enter and the keypad slash, which
+// decode to the same byte either way).
 struct KeyCase {
   const char* name;
-  const char* tmuxKey;              // as tmux send-keys names it
+  const char* tmuxKeys;             // what tmux send-keys takes to type it
   void (*queue)(MemoryConsole& m);  // the same key on the in-memory console
   uint16_t virtualKey;
   uint16_t scanCode;

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_locale.h"
+#include "platform/posix/locale_info.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -2,6 +2,8 @@
 // (the Windows header first)
 #include "platform/windows/windows_console.h"
 
+#include <algorithm>
+
 #include "platform/windows/console_state.h"
 
 namespace rtl {
@@ -21,6 +23,25 @@ wchar_t GlyphIn(uint32_t codePage, uint8_t byte) {
   WCHAR w = 0;
   if (MultiByteToWideChar(codePage, MB_USEGLYPHCHARS, &c, 1, &w, 1) != 1) return 0;
   return w;
+}
+
+// A fill as one call per row it reaches: Wine's console changes the cells of
+// a fill that runs past a row's end but shows none of them on the terminal.
+// A first cell outside the buffer is refused, as the other consoles refuse
+// it; Wine's would take a column past the end as the next row's start.
+template <typename FillRow>
+bool FillRowByRow(HANDLE output, uint32_t count, Coord first, FillRow fillRow) {
+  CONSOLE_SCREEN_BUFFER_INFO b;
+  if (!GetConsoleScreenBufferInfo(output, &b)) return false;
+  if (first.X < 0 || first.Y < 0 || first.X >= b.dwSize.X || first.Y >= b.dwSize.Y) return false;
+  COORD at = ToCoord(first);
+  while (count > 0 && at.Y < b.dwSize.Y) {
+    uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(b.dwSize.X - at.X));
+    if (!fillRow(n, at)) return false;
+    count -= n;
+    at = COORD{0, static_cast<SHORT>(at.Y + 1)};
+  }
+  return true;
 }
 
 }  // namespace
@@ -54,18 +75,21 @@ bool WindowsConsole::SetCursorPosition(Coord cell) {
 }
 
 bool WindowsConsole::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
-  DWORD done = 0;
-  if (IsControlByte(ch)) {
-    return FillConsoleOutputCharacterW(output_, CellCharacter(ch, GetOutputCP()), count,
-                                       ToCoord(first), &done) != 0;
-  }
-  return FillConsoleOutputCharacterA(output_, static_cast<CHAR>(ch), count, ToCoord(first),
-                                     &done) != 0;
+  return FillRowByRow(output_, count, first, [&](uint32_t n, COORD at) {
+    DWORD done = 0;
+    if (IsControlByte(ch)) {
+      return FillConsoleOutputCharacterW(output_, CellCharacter(ch, GetOutputCP()), n, at, &done) !=
+             0;
+    }
+    return FillConsoleOutputCharacterA(output_, static_cast<CHAR>(ch), n, at, &done) != 0;
+  });
 }
 
 bool WindowsConsole::FillAttribute(uint16_t attribute, uint32_t count, Coord first) {
-  DWORD done = 0;
-  return FillConsoleOutputAttribute(output_, attribute, count, ToCoord(first), &done) != 0;
+  return FillRowByRow(output_, count, first, [&](uint32_t n, COORD at) {
+    DWORD done = 0;
+    return FillConsoleOutputAttribute(output_, attribute, n, at, &done) != 0;
+  });
 }
 
 bool WindowsConsole::WriteCharacter(uint8_t ch, Coord cell) {
