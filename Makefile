@@ -89,7 +89,7 @@ windows: windows-setup
 # stopped afterwards, whatever the result.
 windows-test: windows
 	@status=0; ctest --preset $(WINDOWS_PRESET) -j $(JOBS) || status=$$?; \
-	  WINEPREFIX=$(CURDIR)/build-windows/wine-prefix wineserver -k 2>/dev/null; exit $$status
+	  bash scripts/wine-stop build-windows/wine-prefix; exit $$status
 
 clean:
 	@rm -rf build build-*

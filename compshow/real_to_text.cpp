@@ -232,28 +232,26 @@ struct Quotient {
 // keeps its top bit, and rounding M × 2^s / 5 to nearest is taking
 // (M × 2^s + 2) / 5 down, as a fifth is never a tie.
 //
-// One product gives both: M × C / 2^64 with C = (2^66 + 1) / 5 is
+// One product gives both: y = M × C / 2^64 with C = (2^66 + 1) / 5 is
 // 4M/5 + e, e = M / (5 × 2^64) in [0.1, 0.2), so its whole part H is that of
 // 4M/5, and its fraction L is f + e, f the fraction of 4M/5 (a multiple of
-// 0.2). (4M + 2) / 5 taken down is H + (f ≥ 0.6), which is used from
-// M ≥ 1.25 × 2^63 on, where e ≥ 0.125: f ≥ 0.6 is L ≥ 0.65. (8M + 2) / 5
-// taken down is 2H + (f ≥ 0.4) + (f ≥ 0.8), used below, where e < 0.125:
-// f ≥ 0.4 is L ≥ 0.4, f ≥ 0.8 is L ≥ 0.8. Which of the two applies follows
-// the binary exponents of value / 10^k, a pattern the branch predictor
-// learns; a choice without a branch measured slower.
+// 0.2). (4M + 2) / 5 taken down is H + (f ≥ 0.6), used from M ≥ 1.25 × 2^63
+// on, where e ≥ 0.125: that is y + 0.35 taken down, as L then lies in
+// [0.525, 0.6) or [0.725, 0.8) on either side of 0.65. (8M + 2) / 5 taken
+// down is 2H + (f ≥ 0.4) + (f ≥ 0.8), used below, where e < 0.125: that is
+// 2y + 0.25 taken down, as 2L lies in [0.6, 0.65), [1, 1.05), [1.4, 1.45) or
+// [1.8, 1.85) around 0.75, 1.75; there y is below 2^63. Which of the two
+// applies follows the binary exponents of value / 10^k, a pattern the branch
+// predictor learns; a choice without a branch measured slower.
 Quotient TenthOf(Quotient q) {
+  using uint128 = unsigned __int128;
   constexpr uint64_t FiveFourths = uint64_t{5} << 61;
   constexpr uint64_t FourFifths = 0xCCCCCCCCCCCCCCCD;  // (2^66 + 1) / 5
-  constexpr uint64_t Point4 = 0x6666666666666666;      // 0.4 × 2^64
-  constexpr uint64_t Point65 = 0xA666666666666666;     // 0.65 × 2^64
-  constexpr uint64_t Point8 = 0xCCCCCCCCCCCCCCCC;      // 0.8 × 2^64
-  const unsigned __int128 product = static_cast<unsigned __int128>(q.M) * FourFifths;
-  const uint64_t whole = static_cast<uint64_t>(product >> 64);
-  const uint64_t fraction = static_cast<uint64_t>(product);
-  const uint64_t byFour = whole + (fraction >= Point65);
-  const uint64_t byEight = 2 * whole + (fraction >= Point4) + (fraction >= Point8);
-  const bool four = q.M >= FiveFourths;
-  return {four ? byFour : byEight, q.E - 4 + four};
+  constexpr uint128 Point35 = 0x599999999999999A;      // 0.35 × 2^64
+  constexpr uint128 Point25 = uint128{1} << 62;        // 0.25 × 2^64
+  const uint128 y = static_cast<uint128>(q.M) * FourFifths;
+  if (q.M >= FiveFourths) return {static_cast<uint64_t>((y + Point35) >> 64), q.E - 3};
+  return {static_cast<uint64_t>(((y << 1) + Point25) >> 64), q.E - 4};
 }
 
 ExactValue ExactOf(Quotient q) {
@@ -267,6 +265,9 @@ ExactValue ExactOf(Quotient q) {
 [[gnu::noinline]] int QuotientChain(Quotient q, uint64_t bound,
                                     Quotient (&quotients)[StoredQuotients]) {
   int count = 0;
+  // A quotient of 2^64 or more has at least 19 after it, so it is never one
+  // of those kept: that part of the chain only counts.
+  for (; q.E >= 64; q = TenthOf(q)) ++count;
   for (; q.E >= 0 || (q.E == -1 && q.M > bound); q = TenthOf(q)) {
     quotients[count % StoredQuotients] = q;
     ++count;

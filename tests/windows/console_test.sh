@@ -2,7 +2,7 @@
 # The Windows console under Wine, in a real terminal (tmux, UTF-8): what the
 # terminal shows, where its cursor ends, the exit status, and that the
 # terminal's modes are the same after the program as before.
-#   console_test.sh sign|ctrl-c|keys|frame|dicebox WINE_RUN WINE_PREFIX SIGNSHOW DICEBOX SCREEN_FIXTURE SOURCE_DIR
+#   console_test.sh sign|ctrl-c|keys|frame|dicebox WINE_RUN WINE_PREFIX SIGNSHOW DICEBOX SCREEN_FIXTURE COMPSHOW
 set -u
 mode=$1
 wine_run=$2
@@ -10,6 +10,7 @@ prefix=$3
 signshow=$4
 dicebox=$5
 fixture=$6
+compshow=$7
 test_mode=$mode
 source "$(dirname "$0")/../test_lib.sh"
 use_tmux "windows-console-$mode"
@@ -86,11 +87,17 @@ case "$mode" in
 
   ctrl-c)
     # Ctrl-C ends the program as Windows ends one without a handler of its
-    # own: STATUS_CONTROL_C_EXIT, whose low byte is the status Wine leaves.
+    # own: STATUS_CONTROL_C_EXIT, whose low byte is the status Wine leaves;
+    # in the screen driver's line editor, and in the console's own one that
+    # the wait for Enter of a plain program reads through.
     start 80 25 "$signshow"
     wait_until "the sign" shows "Ten Million Flies"
     tm send-keys -l typed
     wait_until "the echo" row_is 13 "typed"
+    tm send-keys C-c
+    finish $((0xC000013A & 0xFF))
+    start 80 25 "$compshow"
+    wait_until "compshow's lines" shows "  17284"
     tm send-keys C-c
     finish $((0xC000013A & 0xFF))
     # What the screen shows afterwards is not looked at: Wine's console,

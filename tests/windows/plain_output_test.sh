@@ -54,8 +54,9 @@ money_cases=(
 for entry in "${money_cases[@]}"; do
   IFS='|' read -r lang expected <<<"$entry"
   env -u LC_ALL -u LC_MONETARY -u LC_NUMERIC -u LANGUAGE LANG="$lang" LOCPATH="$work/locales" \
-    "$wine_run" "$prefix" "$moneyshow" </dev/null >"$work/out"
-  expect_status "moneyshow under $lang" 0 $?
+    "$wine_run" "$prefix" "$moneyshow" </dev/null >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 0 ] || fail "moneyshow under $lang: status $status: $(cat "$work/err")"
   printf "$expected" >"$work/expected"
   cmp -s "$work/out" "$work/expected" || fail "moneyshow under $lang: $(od -c "$work/out" | head -4)"
 done

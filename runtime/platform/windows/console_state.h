@@ -16,7 +16,7 @@ void GiveConsoleBack();
 
 // Ctrl-C and Ctrl-Break give the console back, then end the program as
 // Windows ends a program without a handler: with STATUS_CONTROL_C_EXIT.
-// Installed once, when the console is first used.
+// Installed once, at start-up.
 void GiveConsoleBackOnControlC();
 
 }  // namespace rtl

@@ -62,7 +62,10 @@ bool IsUnicodeConsole(Handle handle) {
 
 void IgnoreWriteSignals() {
   // Windows raises no signal for a closed pipe: WriteFile fails with
-  // ERROR_NO_DATA, an ordinary write failure.
+  // ERROR_NO_DATA, an ordinary write failure. What start-up asks of the
+  // platform's signals here is for Ctrl-C to end every program as Windows
+  // ends it (under Wine it would otherwise end with status 0).
+  GiveConsoleBackOnControlC();
 }
 
 void ExitProcess(int32_t code) {

@@ -57,7 +57,6 @@ wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
 WindowsConsole::WindowsConsole(Handle input, Handle output) : input_(input), output_(output) {
   DWORD mode = 0;
   inputIsConsole_ = GetConsoleMode(input_, &mode) != 0;
-  GiveConsoleBackOnControlC();
 }
 
 bool WindowsConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
