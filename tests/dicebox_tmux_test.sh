@@ -247,6 +247,22 @@ while IFS= read -r line; do
   [ ${#line} -le 80 ] || fail "drawn beyond column 80: '$line'"
 done < <(screen)
 
+# --- The terminal types it may be said to be -----------------------------
+# Whatever entry TERM names (one with a repeat sequence, none, an unknown or
+# unsafe name), the frames tmux shows are whole: tmux repeats only ASCII.
+for term in xterm-256color xterm tmux-256color vt100 dumb no-such-terminal ../../x ''; do
+  game_env="env TERM=$term" start_game 80 24
+  wait_for "the count question, TERM '$term'" cursor_at 61,5
+  test_mode="TERM '$term'"
+  expect_banner
+  tm send-keys -t game 3 Enter
+  wait_for "roll again, TERM '$term'" cursor_at 21,15
+  expect_dice 26 35 44
+  tm send-keys -t game n Enter n Enter
+  finish 0
+  test_mode=
+done
+
 # --- A terminal whose character set is not UTF-8: ASCII frames ------------
 game_env=LC_ALL=en_US.ISO-8859-1 start_game 80 24
 wait_for "the count question" cursor_at 61,5

@@ -149,10 +149,18 @@ TEST(TerminalScreen, EachFrameSendsOnlyWhatDiffersWithTheShortestMoves) {
        "═"},
       {"a run of one character, repeated where the terminal can",
        [](TerminalScreen& s) {
+         WriteText(s, 8, 3, std::string(20, '-'));
+         s.SetCursor({28, 3});
+       },
+       "-\x1b[19b", kAll},
+      {"a run of a glyph of several bytes: never repeated, as tmux repeats none",
+       [](TerminalScreen& s) {
          WriteText(s, 8, 3, std::string(20, '\xCD'));
          s.SetCursor({28, 3});
        },
-       "═\x1b[19b", kAll},
+       "═══════════════════"
+       "═",
+       kAll},
       {"a row's text cleared: one erase",
        [](TerminalScreen& s) {
          s.FillCharacter(' ', 80, {0, 3});

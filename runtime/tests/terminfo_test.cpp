@@ -127,5 +127,40 @@ TEST(Terminfo, EntriesAreFoundUnderTheirLetterOrItsCodeAndNamesStayInTheFolder) 
   }
 }
 
+// A folder named in the environment may hold anything under an entry's name:
+// a pipe nobody writes to, a device that never ends. Only a file is read, and
+// the search goes on to the next folder. (The alarm ends a run that hangs.)
+TEST(Terminfo, OnlyFilesAreReadAsEntries) {
+  char hostile[] = "/tmp/terminfo-hostile-XXXXXX";
+  char good[] = "/tmp/terminfo-good-XXXXXX";
+  ASSERT_NE(mkdtemp(hostile), nullptr);
+  ASSERT_NE(mkdtemp(good), nullptr);
+  std::string root = hostile;
+  mkdir((root + "/x").c_str(), 0700);
+  mkdir((std::string(good) + "/x").c_str(), 0700);
+  ASSERT_EQ(mkfifo((root + "/x/xpipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (root + "/x/xdevice").c_str()), 0);
+  for (const char* name : {"/x/xpipe", "/x/xdevice"}) {
+    FILE* f = std::fopen((std::string(good) + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::string entry = Entry(kXtermLike);
+    std::fwrite(entry.data(), 1, entry.size(), f);
+    std::fclose(f);
+  }
+  setenv("TERMINFO", hostile, 1);
+  setenv("TERMINFO_DIRS", good, 1);
+  alarm(20);
+  EXPECT_TRUE(TerminalAbilitiesOf("xpipe").repeat) << "a pipe under the name";
+  EXPECT_TRUE(TerminalAbilitiesOf("xdevice").repeat) << "a device under the name";
+  alarm(0);
+  unsetenv("TERMINFO");
+  unsetenv("TERMINFO_DIRS");
+  for (const std::string& path :
+       {root + "/x/xpipe", root + "/x/xdevice", root + "/x", root, std::string(good) + "/x/xpipe",
+        std::string(good) + "/x/xdevice", std::string(good) + "/x", std::string(good)}) {
+    std::remove(path.c_str());
+  }
+}
+
 }  // namespace
 }  // namespace rtl

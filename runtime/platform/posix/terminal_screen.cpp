@@ -292,8 +292,12 @@ int TerminalScreen::WriteCells(int x, int y, std::string& out) {
   UseAttribute(want.attribute, out);
   PutGlyph(want.ch, out);
   std::string repeat = Sequence(repeats, 'b');
-  if (abilities_.repeat && repeats > 0 &&
-      repeat.size() < static_cast<size_t>(repeats) * GlyphBytes(want.ch)) {
+  // Only a one-byte glyph is repeated: terminals that take the sequence
+  // (tmux, say, whatever the entry TERM names) repeat nothing after a
+  // character of several bytes.
+  size_t glyphBytes = GlyphBytes(want.ch);
+  if (abilities_.repeat && repeats > 0 && glyphBytes == 1 &&
+      repeat.size() < static_cast<size_t>(repeats)) {
     out += repeat;
   } else {
     repeats = 0;

@@ -1,6 +1,7 @@
 #include "platform/posix/terminfo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -27,9 +28,17 @@ int Short(std::string_view bytes, size_t at) {
 }
 
 // The file whole, when it is there and no larger than an entry can be.
+// Anything else under the name (a pipe, a device) is no entry: opening it
+// must not wait for a writer, nor reading it for a terminal's keys.
 bool ReadSmallFile(const std::string& path, std::string& content) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
+  struct stat file {};
+  if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) ||
+      static_cast<size_t>(file.st_size) > kLargestEntry) {
+    close(fd);
+    return false;
+  }
   content.clear();
   char buffer[4096];
   ssize_t n;
