@@ -195,6 +195,22 @@ int64_t ReadInteger(TextRec& t) {
   // ends inside the buffer is converted where it stands.
   const uint8_t* from = t.Buffer + t.BufPos;
   const size_t available = t.BufEnd - t.BufPos;
+  // Most tokens are short decimal numbers that end inside the buffer: their
+  // value is taken in the same pass that finds their end. Nineteen digits
+  // never leave 64 bits; the limit of a signed value is tested once.
+  uint64_t magnitude = 0;
+  size_t digits = 0;
+  const size_t mostDigits = available < 19 ? available : 19;
+  for (; digits < mostDigits; ++digits) {
+    const uint64_t digit = uint64_t{from[digits]} - '0';
+    if (digit > 9) break;
+    magnitude = magnitude * 10 + digit;
+  }
+  if (digits > 0 && digits < available && IsBlank(from[digits]) &&
+      magnitude <= static_cast<uint64_t>(INT64_MAX)) {
+    t.BufPos += static_cast<uint32_t>(digits);
+    return static_cast<int64_t>(magnitude);
+  }
   const size_t most = available < MaxTokenLength ? available : MaxTokenLength;
   size_t run = 0;
   while (run < most && !IsBlank(from[run])) ++run;

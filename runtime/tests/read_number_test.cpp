@@ -178,46 +178,48 @@ TEST_P(ReadIntegerCase, ReadsOneToken) {
 
 INSTANTIATE_TEST_SUITE_P(
     PlainDevice, ReadIntegerCase,
-    ::testing::Values(ReadCase{"Digit", "3\r\n", 3, 0, "\r\n"},
-                      ReadCase{"LeadingBlanksSkipped", "   3\r\n", 3, 0, "\r\n"},
-                      ReadCase{"BlankLinesPassedOver", "\r\n  \t \r\n7\r\n", 7, 0, "\r\n"},
-                      ReadCase{"TokenEndsAtBlank", "12 34\r\n", 12, 0, " 34\r\n"},
-                      ReadCase{"WordAfterBlank", "3 dice\r\n", 3, 0, " dice\r\n"},
-                      ReadCase{"TabEndsToken", "5\tx", 5, 0, "\tx"},
-                      ReadCase{"DelIsNotBlank", "\x01\x7f", 0, InvalidNumberResult, ""},
-                      ReadCase{"NoLineEnd", "42", 42, 0, ""},
-                      ReadCase{"Malformed", "3dice\r\n", 0, InvalidNumberResult, "\r\n"},
-                      ReadCase{"MalformedSignOnly", "- 3\r\n", 0, InvalidNumberResult, " 3\r\n"},
-                      ReadCase{"OutOfRange", "9223372036854775808\r\n", 0, InvalidNumberResult,
-                               "\r\n"},
-                      ReadCase{"EmptyInput", "", 0, 0, ""},
-                      ReadCase{"OnlyBlanks", " \r\n \r\n", 0, 0, ""},
-                      ReadCase{"CtrlZFirst",
-                               "\x1a"
-                               "5\r\n",
-                               0, 0,
-                               "\x1a"
-                               "5\r\n"},
-                      ReadCase{"CtrlZAfterBlanks",
-                               "  \x1a"
-                               "5",
-                               0, 0,
-                               "\x1a"
-                               "5"},
-                      ReadCase{"CtrlZEndsToken",
-                               "12\x1a"
-                               "3",
-                               12, 0,
-                               "\x1a"
-                               "3"},
-                      // Blanks fill the first refill; the token starts in the second.
-                      ReadCase{"BlanksAcrossRefill", kPad255 + " 9\r\n", 9, 0, "\r\n"},
-                      // The token starts in one refill and goes on in the next.
-                      ReadCase{"TokenAcrossRefill", kPad255 + "12\r\n", 12, 0, "\r\n"},
-                      // 300 digits: the token stops at 255 characters and is out of range.
-                      ReadCase{"TokenCutAt255", std::string(300, '1'), 0, InvalidNumberResult,
-                               std::string(45, '1')},
-                      ReadCase{"LongZerosCutAt255", std::string(255, '0') + "7", 0, 0, "7"}),
+    ::testing::Values(
+        ReadCase{"Digit", "3\r\n", 3, 0, "\r\n"},
+        ReadCase{"LeadingBlanksSkipped", "   3\r\n", 3, 0, "\r\n"},
+        ReadCase{"BlankLinesPassedOver", "\r\n  \t \r\n7\r\n", 7, 0, "\r\n"},
+        ReadCase{"TokenEndsAtBlank", "12 34\r\n", 12, 0, " 34\r\n"},
+        ReadCase{"WordAfterBlank", "3 dice\r\n", 3, 0, " dice\r\n"},
+        ReadCase{"TabEndsToken", "5\tx", 5, 0, "\tx"},
+        ReadCase{"DelIsNotBlank", "\x01\x7f", 0, InvalidNumberResult, ""},
+        ReadCase{"NoLineEnd", "42", 42, 0, ""},
+        ReadCase{"Malformed", "3dice\r\n", 0, InvalidNumberResult, "\r\n"},
+        ReadCase{"MalformedSignOnly", "- 3\r\n", 0, InvalidNumberResult, " 3\r\n"},
+        ReadCase{"OutOfRange", "9223372036854775808\r\n", 0, InvalidNumberResult, "\r\n"},
+        ReadCase{"Largest", "9223372036854775807 1\r\n", INT64_MAX, 0, " 1\r\n"},
+        ReadCase{"ZerosPastNineteenDigits", "000000000000000000042\r\n", 42, 0, "\r\n"},
+        ReadCase{"TwentyDigits", "18446744073709551617\r\n", 0, InvalidNumberResult, "\r\n"},
+        ReadCase{"EmptyInput", "", 0, 0, ""}, ReadCase{"OnlyBlanks", " \r\n \r\n", 0, 0, ""},
+        ReadCase{"CtrlZFirst",
+                 "\x1a"
+                 "5\r\n",
+                 0, 0,
+                 "\x1a"
+                 "5\r\n"},
+        ReadCase{"CtrlZAfterBlanks",
+                 "  \x1a"
+                 "5",
+                 0, 0,
+                 "\x1a"
+                 "5"},
+        ReadCase{"CtrlZEndsToken",
+                 "12\x1a"
+                 "3",
+                 12, 0,
+                 "\x1a"
+                 "3"},
+        // Blanks fill the first refill; the token starts in the second.
+        ReadCase{"BlanksAcrossRefill", kPad255 + " 9\r\n", 9, 0, "\r\n"},
+        // The token starts in one refill and goes on in the next.
+        ReadCase{"TokenAcrossRefill", kPad255 + "12\r\n", 12, 0, "\r\n"},
+        // 300 digits: the token stops at 255 characters and is out of range.
+        ReadCase{"TokenCutAt255", std::string(300, '1'), 0, InvalidNumberResult,
+                 std::string(45, '1')},
+        ReadCase{"LongZerosCutAt255", std::string(255, '0') + "7", 0, 0, "7"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST_F(ReadFromChannel, ReadIntegerDoesNothingWhileAResultIsPending) {
