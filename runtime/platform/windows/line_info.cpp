@@ -70,7 +70,7 @@ bool LoadReader() {
   }
   // Names as the program's debug information has them (mangled), so the
   // report reads them as it does on every platform.
-  setOptions(SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS);
+  setOptions(SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS | SYMOPT_DEFERRED_LOADS);
   return initialize(GetCurrentProcess(), nullptr, TRUE) != 0;
 }
 
