@@ -197,10 +197,11 @@ TEST(LocaleInfo, MonthsAreNamedAsTheyStandAlone) {
     const char* Name;
   } cases[] = {
       {"uk_UA.UTF-8", LOCALE_SMONTHNAME1, "\u0441\u0456\u0447\u0435\u043D\u044C"},  // not "січня"
-      {"el_GR.UTF-8", LOCALE_SMONTHNAME1, "\u0399\u03B1\u03BD\u03BF\u03C5\u03AC\u03C1\u03B9\u03BF\u03C2"},
+      {"el_GR.UTF-8", LOCALE_SMONTHNAME1,
+       "\u0399\u03B1\u03BD\u03BF\u03C5\u03AC\u03C1\u03B9\u03BF\u03C2"},
       {"el_GR.UTF-8", LOCALE_SABBREVMONTHNAME1 + 2, "\u039C\u03AC\u03C1"},  // not "Μαρ"
-      {"ru_RU.KOI8-R", LOCALE_SMONTHNAME1 + 4, "\xED\xC1\xCA"},         // "Май", not "мая"
-      {"ru_RU.KOI8-R", LOCALE_SABBREVMONTHNAME1 + 4, "\xCD\xC1\xCA"},   // "май", not "мая"
+      {"ru_RU.KOI8-R", LOCALE_SMONTHNAME1 + 4, "\xED\xC1\xCA"},        // "Май", not "мая"
+      {"ru_RU.KOI8-R", LOCALE_SABBREVMONTHNAME1 + 4, "\xCD\xC1\xCA"},  // "май", not "мая"
       {"de_DE.UTF-8", LOCALE_SMONTHNAME1 + 2, "M\u00E4rz"},
   };
   for (const auto& c : cases) {
