@@ -93,6 +93,8 @@ failure_kinds=(
   "divide 200 DivideByZero divide fault|EDivByZero : Division by zero"
   "overflow 205 OverflowExtended overflow fault|EOverflow : Floating point overflow"
   "invalid 207 InvalidDouble invalid fault|EInvalidOp : Invalid floating point operation"
+  "zerodiv 200 ZeroDivideDouble zerodiv fault|EDivByZero : Division by zero"
+  "dbloverflow 205 OverflowDouble dbloverflow fault|EOverflow : Floating point overflow"
   "access 216 ReadThroughNull access fault|EAccessViolation : Access violation"
 )
 for entry in "${failure_kinds[@]}"; do
