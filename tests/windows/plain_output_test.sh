@@ -42,7 +42,8 @@ for entry in "${unwritable[@]}"; do
 done
 
 # Money text under the user's locale, in the bytes of the locale's ANSI code
-# page (Windows-1252 here: the euro sign is byte 0x80).
+# page (Windows-1252 for the European ones: the euro sign is byte 0x80; 932
+# for Japanese, whose yen sign is two bytes and whose money has no decimals).
 bash "$build_locales" "$work/locales" >/dev/null || fail "locales could not be built"
 #   LANG | expected bytes
 money_cases=(
@@ -50,6 +51,8 @@ money_cases=(
   'en_US.UTF-8|Value 12.345\rFormatted as money = $12.35\r\n'
   'de_DE.UTF-8|Value 12,345\rFormatted as money = 12,35 \x80\r\n'
   'sv_SE.UTF-8|Value 12,345\rFormatted as money = 12,35 kr\r\n'
+  'nl_NL.UTF-8|Value 12,345\rFormatted as money = \x80 12,35\r\n'
+  'ja_JP.UTF-8|Value 12.345\rFormatted as money = \x81\x8f12\r\n'
 )
 for entry in "${money_cases[@]}"; do
   IFS='|' read -r lang expected <<<"$entry"
