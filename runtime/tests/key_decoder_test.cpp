@@ -37,6 +37,32 @@ struct Case {
   bool utf8 = false;
   bool terminal = false;  // from a terminal in raw mode, not a file
   HighByteKeys highBytes = HighBytesAsThemselves();
+  std::shared_ptr<MultiByteCharset> multiByte = nullptr;
+};
+
+// A set of two bytes a character, as GB18030's and Big5's are: a lead byte
+// from 81 up, then a byte from 30 up, digits included. Only A8 A6 is a
+// character code page 437 has (e acute).
+class TwoByteSet final : public MultiByteCharset {
+ public:
+  int Take(uint8_t byte, char32_t& c) override {
+    if (lead_ == 0) {
+      if (byte >= 0x81) {
+        lead_ = byte;
+        return 0;
+      }
+      return -1;
+    }
+    uint8_t lead = lead_;
+    lead_ = 0;
+    if (byte < 0x30) return -1;
+    c = lead == 0xA8 && byte == 0xA6 ? U'\u00E9' : U'\u4E00';
+    return 1;
+  }
+  void Reset() override { lead_ = 0; }
+
+ private:
+  uint8_t lead_ = 0;
 };
 
 // A terminal in Latin-9 (ISO-8859-15): its bytes are the code points of
@@ -237,6 +263,22 @@ const Case kCases[] = {
      false,
      true,
      kLatin9},
+    {"multi-byte set: each character typed whole, none of its bytes alone",
+     {"\xa8\xa6\x81\x30\x80"
+      "a\xa8",
+      "\xa6"},
+     {{0, 0, 0x82, 0}, Letter('a', 30), {0, 0, 0x82, 0}},
+     false,
+     true,
+     HighBytesAsThemselves(),
+     std::make_shared<TwoByteSet>()},
+    {"multi-byte set: a character cut short is dropped, what cut it counts",
+     {"\xa8\r\xa8 \x1b\xa8\xa6\xa8", kPause, "b"},
+     {kEnter, {VK_SPACE, 57, ' ', 0}, {0, 0, 0x82, kAlt}, Letter('b', 48)},
+     false,
+     true,
+     HighBytesAsThemselves(),
+     std::make_shared<TwoByteSet>()},
     {"UTF-8 cut short dropped",
      {"\xc3"
       "a"},
@@ -246,7 +288,7 @@ const Case kCases[] = {
 
 TEST(KeyDecoder, BytesBecomeKeyEvents) {
   for (const Case& c : kCases) {
-    KeyDecoder decoder(c.utf8, c.terminal, c.highBytes);
+    KeyDecoder decoder(c.utf8, c.terminal, c.highBytes, c.multiByte);
     for (const std::string& read : c.reads) {
       if (read == kPause) {
         decoder.Expire();

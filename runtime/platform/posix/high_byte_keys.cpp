@@ -24,6 +24,47 @@ HighByteKeys HighByteKeysOf(const std::function<bool(uint8_t byte, char32_t& cha
   return any ? keys : HighBytesAsThemselves();
 }
 
+namespace {
+
+// A locale's character set, read with the C library's own conversion.
+class LocaleCharset final : public MultiByteCharset {
+ public:
+  explicit LocaleCharset(locale_t loc) : loc_(loc) {}
+  ~LocaleCharset() override { freelocale(loc_); }
+  LocaleCharset(const LocaleCharset&) = delete;
+  LocaleCharset& operator=(const LocaleCharset&) = delete;
+
+  int Take(uint8_t byte, char32_t& character) override {
+    locale_t previous = uselocale(loc_);
+    char c = static_cast<char>(byte);
+    wchar_t w = 0;
+    size_t taken = mbrtowc(&w, &c, 1, &state_);
+    uselocale(previous);
+    if (taken == static_cast<size_t>(-2)) return 0;
+    if (taken == static_cast<size_t>(-1)) {
+      Reset();
+      return -1;
+    }
+    character = static_cast<char32_t>(w);
+    return 1;
+  }
+  void Reset() override { state_ = mbstate_t{}; }
+
+ private:
+  locale_t loc_;
+  mbstate_t state_{};
+};
+
+// The number of bytes a character of the locale's set may take.
+size_t LongestCharacter(locale_t loc) {
+  locale_t previous = uselocale(loc);
+  size_t longest = MB_CUR_MAX;
+  uselocale(previous);
+  return longest;
+}
+
+}  // namespace
+
 HighByteKeys HighByteKeysOfLocale() {
   locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (loc == static_cast<locale_t>(0)) return HighBytesAsThemselves();
@@ -42,6 +83,16 @@ HighByteKeys HighByteKeysOfLocale() {
   uselocale(previous);
   freelocale(loc);
   return keys;
+}
+
+std::shared_ptr<MultiByteCharset> MultiByteCharsetOfLocale() {
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return nullptr;
+  if (LongestCharacter(loc) == 1) {
+    freelocale(loc);
+    return nullptr;
+  }
+  return std::make_shared<LocaleCharset>(loc);
 }
 
 }  // namespace rtl

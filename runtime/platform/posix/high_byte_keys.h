@@ -1,10 +1,12 @@
 #pragma once
 // What a terminal sends for a character beyond ASCII when its locale's
-// character set is a single-byte one (Latin-1, KOI8-R and the like): one
-// byte, which is typed as the code page 437 byte of the same glyph, so the
-// echo shows what was typed.
+// character set is not UTF-8: one byte in a single-byte set (Latin-1,
+// KOI8-R and the like), several in EUC-JP, GB18030 or Big5. Either way the
+// character is typed as the code page 437 byte of the same glyph, so the echo
+// shows what was typed, and no byte of it is typed on its own.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/posix/key_decoder.h"
 
@@ -20,5 +22,9 @@ HighByteKeys HighByteKeysOf(const std::function<bool(uint8_t byte, char32_t& cha
 // The same for the character set of the user's locale; each byte itself
 // where that set writes a character in several bytes, or can't be loaded.
 HighByteKeys HighByteKeysOfLocale();
+
+// The character set of the user's locale when it writes characters in
+// several bytes and is not UTF-8; null otherwise.
+std::shared_ptr<MultiByteCharset> MultiByteCharsetOfLocale();
 
 }  // namespace rtl

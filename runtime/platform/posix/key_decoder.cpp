@@ -233,7 +233,9 @@ void KeyDecoder::Feed(uint8_t byte) {
 
   switch (state_) {
     case State::Ground:
-      if (utf8Missing_ != 0 || (utf8Text_ && byte >= 0x80)) {
+      if (multiBytePending_ || (multiByte_ && !utf8Text_ && byte >= 0x80)) {
+        MultiByte(byte, 0);
+      } else if (utf8Missing_ != 0 || (utf8Text_ && byte >= 0x80)) {
         Utf8(byte, 0);
       } else if (byte >= 0x80) {
         HighByte(byte, 0);
@@ -265,7 +267,12 @@ void KeyDecoder::Feed(uint8_t byte) {
       } else if (byte >= 0x80) {
         // Alt with a character from beyond ASCII, as with any other.
         state_ = State::Ground;
-        utf8Text_ ? Utf8(byte, LEFT_ALT_PRESSED) : HighByte(byte, LEFT_ALT_PRESSED);
+        if (utf8Text_)
+          Utf8(byte, LEFT_ALT_PRESSED);
+        else if (multiByte_)
+          MultiByte(byte, LEFT_ALT_PRESSED);
+        else
+          HighByte(byte, LEFT_ALT_PRESSED);
       } else {
         state_ = State::Ground;
         Ground(byte, LEFT_ALT_PRESSED);  // Alt sends Esc before the key
@@ -403,6 +410,36 @@ void KeyDecoder::InMouseReport(uint8_t byte) {
   if (mouseLeft_ == 0 && !mouseContinues_) state_ = State::Ground;
 }
 
+void KeyDecoder::MultiByte(uint8_t byte, uint32_t modifiers) {
+  bool begun = multiBytePending_;
+  if (!begun) multiByteModifiers_ = modifiers;
+  multiBytePending_ = false;
+  // No character of these sets holds a control byte: one cuts the
+  // character short, and counts.
+  if (begun && (byte < 0x20 || byte == 0x7F)) {
+    multiByte_->Reset();
+    Feed(byte);
+    return;
+  }
+  char32_t character;
+  int taken = multiByte_->Take(byte, character);
+  if (taken == 0) {
+    multiBytePending_ = true;
+  } else if (taken > 0) {
+    TypeCharacter(character, multiByteModifiers_);
+  } else if (begun) {
+    // A character cut short is dropped; the byte starts afresh.
+    Feed(byte);
+  }
+}
+
+void KeyDecoder::TypeCharacter(char32_t character, uint32_t modifiers) {
+  // The glyphs of the control range are not typed: the line editor would
+  // take their bytes as its keys (the glyph of 13 as Enter).
+  uint8_t b;
+  if (Cp437ByteOf(character, b) && b >= 32 && b != 127) Ground(b, modifiers);
+}
+
 void KeyDecoder::HighByte(uint8_t byte, uint32_t modifiers) {
   uint8_t typed = highBytes_[byte - 128];
   if (typed != 0) Ground(typed, modifiers);
@@ -470,15 +507,10 @@ void KeyDecoder::Utf8(uint8_t byte, uint32_t modifiers) {
   if (utf8Missing_ != 0) {
     if ((byte & 0xC0) == 0x80) {
       utf8Value_ = (utf8Value_ << 6) | (byte & 0x3F);
-      // The glyphs of the control range are not typed: the line editor
-      // would take their bytes as its keys (the glyph of 13 as Enter). Nor
-      // is a character written in more bytes than it needs: an overlong
-      // form is no UTF-8.
-      if (--utf8Missing_ == 0) {
-        uint8_t b;
-        if (utf8Value_ >= utf8Least_ && Cp437ByteOf(utf8Value_, b) && b >= 32 && b != 127) {
-          Ground(b, utf8Modifiers_);
-        }
+      // A character written in more bytes than it needs is not typed: an
+      // overlong form is no UTF-8.
+      if (--utf8Missing_ == 0 && utf8Value_ >= utf8Least_) {
+        TypeCharacter(utf8Value_, utf8Modifiers_);
       }
       return;
     }
@@ -571,6 +603,10 @@ void KeyDecoder::Expire() {
   state_ = State::Ground;
   utf8Missing_ = 0;
   mouseContinues_ = false;  // a mouse report cut short is dropped
+  if (multiBytePending_) {
+    multiBytePending_ = false;
+    multiByte_->Reset();
+  }
   switch (was) {
     case State::Escape:
     case State::LoneEscape:

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
@@ -29,19 +30,38 @@ using HighByteKeys = std::array<uint8_t, 128>;
 // characters, as a file holds them.
 HighByteKeys HighBytesAsThemselves();
 
+// A character set other than UTF-8 that writes characters in several bytes
+// (EUC-JP, GB18030, Big5 and the like), read one byte at a time.
+class MultiByteCharset {
+ public:
+  virtual ~MultiByteCharset() = default;
+  // The next byte of a character: 1 with the character once it is whole, 0
+  // while more bytes are to come, -1 when the bytes are no character (the
+  // set is then ready for a new one).
+  virtual int Take(uint8_t byte, char32_t& character) = 0;
+  // Forgets a character begun.
+  virtual void Reset() = 0;
+};
+
 class KeyDecoder {
  public:
   // With `utf8Text` on, multi-byte UTF-8 characters are typed as the code
   // page 437 byte of the same glyph (and dropped when it has none, when that
   // byte is a control byte, or when the bytes are no well-formed UTF-8: an
   // overlong form is no character); off, each byte from 128 up is typed as
-  // `highBytes` says, by default as a character of its own. CR, LF and CR LF
+  // `highBytes` says, by default as a character of its own, unless it begins
+  // a character of `multiByte`, which is then typed as the code page 437
+  // byte of its glyph (or dropped, as in UTF-8). CR, LF and CR LF
   // are each one Enter, from a terminal in raw mode (`rawTerminal`) as from a
   // file: Ctrl-J ends a line in every Linux line editor, and programs that
   // drive a terminal send LF for Enter.
   explicit KeyDecoder(bool utf8Text = false, bool rawTerminal = false,
-                      const HighByteKeys& highBytes = HighBytesAsThemselves())
-      : utf8Text_(utf8Text), rawTerminal_(rawTerminal), highBytes_(highBytes) {}
+                      const HighByteKeys& highBytes = HighBytesAsThemselves(),
+                      std::shared_ptr<MultiByteCharset> multiByte = nullptr)
+      : utf8Text_(utf8Text),
+        rawTerminal_(rawTerminal),
+        highBytes_(highBytes),
+        multiByte_(std::move(multiByte)) {}
 
   void Feed(const uint8_t* bytes, size_t count);
   void Feed(uint8_t byte);
@@ -52,8 +72,10 @@ class KeyDecoder {
   // introducer). From a file, reads end anywhere and mean nothing.
   void EndOfRead();
 
-  // An Esc, an unfinished sequence or half a UTF-8 character waits for more.
-  bool HoldsPartial() const { return state_ != State::Ground || utf8Missing_ != 0; }
+  // An Esc, an unfinished sequence or part of a character waits for more.
+  bool HoldsPartial() const {
+    return state_ != State::Ground || utf8Missing_ != 0 || multiBytePending_;
+  }
   // No more bytes will finish what is held: a lone Esc is the Esc key, a
   // bare Esc "[" or Esc "O" is Alt with that key, anything longer is dropped.
   void Expire();
@@ -83,6 +105,11 @@ class KeyDecoder {
   // A byte from 128 up outside UTF-8, typed as `highBytes_` says.
   void HighByte(uint8_t byte, uint32_t modifiers);
   void Utf8(uint8_t byte, uint32_t modifiers);
+  // A byte of a character of `multiByte_`.
+  void MultiByte(uint8_t byte, uint32_t modifiers);
+  // A typed character: the code page 437 byte of its glyph, when there is
+  // one that is no control byte.
+  void TypeCharacter(char32_t character, uint32_t modifiers);
   void InMouseReport(uint8_t byte);
   void EndCsi(uint8_t final);
   void EndSs3(uint8_t final);
@@ -95,6 +122,9 @@ class KeyDecoder {
   bool utf8Text_;
   bool rawTerminal_;
   HighByteKeys highBytes_;
+  std::shared_ptr<MultiByteCharset> multiByte_;
+  bool multiBytePending_ = false;  // a character of `multiByte_` is begun
+  uint32_t multiByteModifiers_ = 0;
   State state_ = State::Ground;
   std::string params_;  // parameter and intermediate bytes of the sequence held
   bool paramsOverflow_ = false;

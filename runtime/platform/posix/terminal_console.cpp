@@ -137,8 +137,10 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
   outputCodePage_ = utf8 ? kUtf8CodePage : kAnsiCodePage;
   // Typed text is decoded from the terminal's charset; a file's bytes are
   // the program's own single-byte characters.
+  bool localeText = rawInput_ && !utf8;
   decoder_ = KeyDecoder(rawInput_ && utf8, rawInput_,
-                        rawInput_ && !utf8 ? HighByteKeysOfLocale() : HighBytesAsThemselves());
+                        localeText ? HighByteKeysOfLocale() : HighBytesAsThemselves(),
+                        localeText ? MultiByteCharsetOfLocale() : nullptr);
   if (!isatty(output)) return;
 
   int width = 0;
