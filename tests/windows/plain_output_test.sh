@@ -40,6 +40,15 @@ for entry in "${unwritable[@]}"; do
   grep -Eqx '  \$[0-9A-F]{8}  main,  line [0-9]+ of compshow.cpp' "$work/report" ||
     fail "$name: no back-trace line naming compshow.cpp: $(cat "$work/report")"
 done
+# With standard error closed too, the report has nowhere to go, and the
+# program still ends with 217, not as a success.
+win "$moneyshow" </dev/null >&- 2>&-
+expect_status "moneyshow, standard output and error closed" 217 $?
+# A closed standard input is an invalid handle: the wait for Enter fails.
+win "$compshow" <&- >"$work/out" 2>"$work/err"
+expect_status "compshow, standard input closed" 217 $?
+tr -d '\r' <"$work/out" | grep -qx 'EInOutError : Invalid file handle' ||
+  fail "standard input closed: $(tr -d '\r' <"$work/out" | tail -n +5 | head -3)"
 
 # Money text under the user's locale, in the bytes of the locale's ANSI code
 # page (Windows-1252 for the European ones: the euro sign is byte 0x80; 932
