@@ -93,6 +93,8 @@ failure_kinds=(
   "divide 200 DivideByZero divide fault|EDivByZero : Division by zero"
   "overflow 205 OverflowExtended overflow fault|EOverflow : Floating point overflow"
   "invalid 207 InvalidDouble invalid fault|EInvalidOp : Invalid floating point operation"
+  "zerodiv 200 ZeroDivideDouble zerodiv fault|EDivByZero : Division by zero"
+  "dbloverflow 205 OverflowDouble dbloverflow fault|EOverflow : Floating point overflow"
   "access 216 ReadThroughNull access fault|EAccessViolation : Access violation"
 )
 for entry in "${failure_kinds[@]}"; do
@@ -138,31 +140,35 @@ cat >"$work/expected" <<EOF
 EOF
 check_report "32bit recursion" "Runtime error 104" "$work/expected" "8,"
 
-# A stack that overflows is reported as an access violation: the report has
-# a stack of its own. Where in the last routine the stack ran out depends on
-# where it began, so only the callers' lines are held exact.
-# On Linux only: the Windows side has no report for it.
-if [ ${#runner[@]} -eq 0 ]; then
-  recursion_line="line $(line_of "stack recursion") of"
-  run "dicebox stack" 216 "$fixture" dicebox stack
-  head -1 "$work/report" | grep -Eq '^Runtime error 216 at \$[0-9A-F]{16}$' ||
-    fail "dicebox stack: header: $(head -1 "$work/report")"
-  [ "$(tail -n +3 "$work/report" | grep -c "^  \\\$[0-9A-F]\{16\} $recursion_line $file\$")" -eq 9 ] ||
-    fail "dicebox stack: not 9 caller lines in the recursion: $(sed -n 2,4p "$work/report")"
-  run "exception stack" 217 "$fixture" exception stack
-  [ "$(sed -n 2p "$work/report")" = "EAccessViolation : Access violation" ] ||
-    fail "exception stack: class line: $(sed -n 2p "$work/report")"
-  sed -n 3p "$work/report" | grep -q '  OverflowStack,  line' ||
-    fail "exception stack: the routine that overflowed: $(sed -n 3p "$work/report")"
-  [ "$(tail -n +4 "$work/report" | grep -c "  OverflowStack,  $recursion_line nested_failure.cpp\$")" -eq 16 ] ||
-    fail "exception stack: not 16 frames in the recursion"
-fi
-
-# Limits of the walk: in the dice game's profile a standard handle counts as
-# a character device, so 9 callers; on a pipe at most 257.
 caller_lines() {  # the back-trace lines after the one of the error address
   echo $(($(wc -l <"$work/report") - 3))
 }
+
+# A stack that overflows is reported as an access violation: the report has
+# a stack of its own. Where in the last routine the stack ran out depends on
+# where it began, so only the callers' lines are held exact. On Windows a
+# routine with a page of locals calls the stack probe first, and the stack
+# runs out inside it: the probe's address alone, then one caller line in the
+# routine's first line, then the recursion.
+probe=0
+[ ${#runner[@]} -eq 0 ] || probe=1
+recursion_line="line $(line_of "stack recursion") of"
+run "dicebox stack" 216 "$fixture" dicebox stack
+head -1 "$work/report" | grep -Eq '^Runtime error 216 at \$[0-9A-F]{16}$' ||
+  fail "dicebox stack: header: $(head -1 "$work/report")"
+[ "$(caller_lines)" -eq 9 ] || fail "dicebox stack: $(caller_lines) caller lines, expected 9"
+[ "$(tail -n +$((3 + probe)) "$work/report" | grep -c "^  \\\$[0-9A-F]\{16\} $recursion_line $file\$")" -eq $((9 - probe)) ] ||
+  fail "dicebox stack: not $((9 - probe)) caller lines in the recursion: $(sed -n 2,4p "$work/report")"
+run "exception stack" 217 "$fixture" exception stack
+[ "$(sed -n 2p "$work/report")" = "EAccessViolation : Access violation" ] ||
+  fail "exception stack: class line: $(sed -n 2p "$work/report")"
+sed -n $((3 + probe))p "$work/report" | grep -q '  OverflowStack,  line' ||
+  fail "exception stack: the routine that overflowed: $(sed -n $((3 + probe))p "$work/report")"
+[ "$(tail -n +$((4 + probe)) "$work/report" | grep -c "  OverflowStack,  $recursion_line nested_failure.cpp\$")" -eq $((16 - probe)) ] ||
+  fail "exception stack: not $((16 - probe)) frames in the recursion"
+
+# Limits of the walk: in the dice game's profile a standard handle counts as
+# a character device, so 9 callers; on a pipe at most 257.
 run "dicebox deep" 104 "$fixture" dicebox read 40
 [ "$(caller_lines)" -eq 9 ] || fail "dicebox deep: $(caller_lines) caller lines, expected 9"
 run "32bit deep" 104 "$fixture" 32bit read 300

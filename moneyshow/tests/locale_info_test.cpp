@@ -188,6 +188,33 @@ TEST(LocaleInfo, NamesAndTheDaysOfTheWeek) {
   EXPECT_EQ(s.ListSeparator, ',');
 }
 
+// A month is named as it stands alone, not in the form a date gives it
+// next to the day, in the languages that have both; in any character set.
+TEST(LocaleInfo, MonthsAreNamedAsTheyStandAlone) {
+  const struct {
+    const char* Locale;
+    LCTYPE Type;
+    const char* Name;
+  } cases[] = {
+      {"uk_UA.UTF-8", LOCALE_SMONTHNAME1, "\u0441\u0456\u0447\u0435\u043D\u044C"},  // not "січня"
+      {"el_GR.UTF-8", LOCALE_SMONTHNAME1,
+       "\u0399\u03B1\u03BD\u03BF\u03C5\u03AC\u03C1\u03B9\u03BF\u03C2"},
+      {"el_GR.UTF-8", LOCALE_SABBREVMONTHNAME1 + 2, "\u039C\u03AC\u03C1"},  // not "Μαρ"
+      {"ru_RU.KOI8-R", LOCALE_SMONTHNAME1 + 4, "\xED\xC1\xCA"},        // "Май", not "мая"
+      {"ru_RU.KOI8-R", LOCALE_SABBREVMONTHNAME1 + 4, "\xCD\xC1\xCA"},  // "май", not "мая"
+      {"de_DE.UTF-8", LOCALE_SMONTHNAME1 + 2, "M\u00E4rz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Locale << " type " << c.Type);
+    auto locale = OpenPosixLocale(c.Locale);
+    EXPECT_EQ(Query(*locale, c.Type), c.Name);
+  }
+  auto uk = OpenPosixLocale("uk_UA.UTF-8");
+  TFormatSettings s = InitialFormatSettings();
+  GetLocaleFormatSettings(*uk, LOCALE_USER_DEFAULT, s);
+  EXPECT_EQ(s.LongMonthNames[11], "\u0433\u0440\u0443\u0434\u0435\u043D\u044C");  // not "грудня"
+}
+
 TEST(LocaleInfo, TheCLocaleLeavesMoneyUndefined) {
   auto c = OpenPosixLocale("C");
   EXPECT_EQ(Query(*c, LOCALE_ICURRENCY), std::nullopt);

@@ -180,6 +180,18 @@ std::string TerminalCodeset(const char* name) {
   return codeset;
 }
 
+// A month's name standing alone ("Январь", "styczeń"), as the locale query
+// names it, not the form a date puts next to the day ("января", "stycznia"),
+// which MON_1 and ABMON_1 give where a language has both. A C library
+// without the standalone forms has only the one.
+#ifdef ALTMON_1
+constexpr nl_item kMonthName1 = ALTMON_1;
+constexpr nl_item kShortMonthName1 = _NL_ABALTMON_1;
+#else
+constexpr nl_item kMonthName1 = MON_1;
+constexpr nl_item kShortMonthName1 = ABMON_1;
+#endif
+
 std::optional<std::string> Number(int value) {
   if (value < 0) return std::nullopt;
   return std::to_string(value);
@@ -239,10 +251,10 @@ class PosixLocale final : public LocaleSource {
   std::optional<std::string> Answer(LCTYPE type) const {
     const Conventions& c = conventions_;
     if (type >= LOCALE_SMONTHNAME1 && type < LOCALE_SMONTHNAME1 + 12) {
-      return Langinfo(MON_1 + static_cast<int>(type - LOCALE_SMONTHNAME1));
+      return Langinfo(kMonthName1 + static_cast<int>(type - LOCALE_SMONTHNAME1));
     }
     if (type >= LOCALE_SABBREVMONTHNAME1 && type < LOCALE_SABBREVMONTHNAME1 + 12) {
-      return Langinfo(ABMON_1 + static_cast<int>(type - LOCALE_SABBREVMONTHNAME1));
+      return Langinfo(kShortMonthName1 + static_cast<int>(type - LOCALE_SABBREVMONTHNAME1));
     }
     // The locale query's day 1 is Monday; POSIX's is Sunday.
     if (type >= LOCALE_SDAYNAME1 && type <= LOCALE_SDAYNAME7) {

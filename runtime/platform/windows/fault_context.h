@@ -9,4 +9,13 @@ namespace rtl {
 // Null until a fault has been caught.
 extern const CONTEXT* CaughtFaultContext;
 
+// The stack of the thread that faulted, lowest address and top. The report
+// of a stack overflow is made on a thread of its own, which walks this
+// stack, not its own.
+struct FaultStackBounds {
+  ULONG_PTR Low;
+  ULONG_PTR Top;
+};
+extern FaultStackBounds CaughtFaultStack;
+
 }  // namespace rtl

@@ -11,6 +11,7 @@
 namespace rtl {
 
 const CONTEXT* CaughtFaultContext = nullptr;
+FaultStackBounds CaughtFaultStack{0, 0};
 
 namespace {
 
@@ -21,12 +22,22 @@ constexpr uint32_t kSseControl = 0x1900;
 constexpr DWORD kFloatMultipleFaults = 0xC00002B4;
 constexpr DWORD kFloatMultipleTraps = 0xC00002B5;
 
+// Stack the system keeps for the handler once the stack has overflowed:
+// enough to start the thread that makes the report.
+constexpr ULONG kStackKeptForOverflow = 64 * 1024;
+// The report's own thread: the report reads debug information, which takes
+// far more stack than an overflowed thread has left.
+constexpr SIZE_T kReportThreadStack = 1024 * 1024;
+
 FaultHandler faultHandler = nullptr;
 CONTEXT faultContext;
+ProcessorFault caughtFault;
 
 // The kind of a fault, or false for an exception that is no processor fault
 // (a C++ exception on its way, a debugger's notice): those go on to the
-// handlers that expect them.
+// handlers that expect them. (A division whose quotient does not fit, the
+// most negative number divided by -1, is an integer overflow on Windows;
+// Wine reports it as a division by zero, and so does the report then.)
 bool KindOfFault(DWORD code, FaultKind& kind) {
   switch (code) {
     case EXCEPTION_INT_DIVIDE_BY_ZERO:
@@ -70,19 +81,32 @@ bool KindOfFault(DWORD code, FaultKind& kind) {
   }
 }
 
+DWORD WINAPI ReportOnOwnThread(void*) {
+  faultHandler(caughtFault);
+  return 0;  // not reached: the handler ends the process
+}
+
 LONG WINAPI OnException(EXCEPTION_POINTERS* exception) {
   FaultKind kind;
   if (!KindOfFault(exception->ExceptionRecord->ExceptionCode, kind)) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
   faultContext = *exception->ContextRecord;
+  GetCurrentThreadStackLimits(&CaughtFaultStack.Low, &CaughtFaultStack.Top);
   CaughtFaultContext = &faultContext;
-  ProcessorFault fault{
+  caughtFault = ProcessorFault{
       kind,
       exception->ExceptionRecord->ExceptionAddress,
       reinterpret_cast<void*>(faultContext.Rbp),
   };
-  faultHandler(fault);
+  if (exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
+    // What is left of this stack holds no report: one thread of its own
+    // makes it, and ends the process.
+    HANDLE reporter = CreateThread(nullptr, kReportThreadStack, ReportOnOwnThread, nullptr,
+                                   STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (reporter != nullptr) WaitForSingleObject(reporter, INFINITE);
+  }
+  faultHandler(caughtFault);
   return EXCEPTION_CONTINUE_SEARCH;  // not reached: the handler ends the process
 }
 
@@ -97,6 +121,8 @@ void SetFloatingPointControl() {
 
 void CatchProcessorFaults(FaultHandler handler) {
   faultHandler = handler;
+  ULONG kept = kStackKeptForOverflow;
+  SetThreadStackGuarantee(&kept);
   // First in line: the program's faults are reported before anything else
   // sees them.
   AddVectoredExceptionHandler(1, OnException);

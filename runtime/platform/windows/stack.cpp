@@ -21,7 +21,10 @@ struct StackBounds {
   uintptr_t Top;
 };
 
+// The stack the walk reads: the faulting thread's while a fault is being
+// reported (its report may run on another thread), else this thread's.
 StackBounds ThreadStack() {
+  if (CaughtFaultContext != nullptr) return StackBounds{CaughtFaultStack.Low, CaughtFaultStack.Top};
   ULONG_PTR low = 0;
   ULONG_PTR top = 0;
   GetCurrentThreadStackLimits(&low, &top);
@@ -32,19 +35,44 @@ bool Inside(const StackBounds& stack, uintptr_t address, size_t size) {
   return address >= stack.Low && address <= stack.Top - size;
 }
 
+// A routine without an unwind entry keeps its return address on top of the
+// stack (a leaf routine), or under two saved registers: the compiler's stack
+// probe, where a stack that overflows faults, saves them first.
+constexpr int kWordsAboveLeafReturn = 2;
+
+// Code of a loaded image: where a return address points.
+bool IsImageCode(DWORD64 address) {
+  MEMORY_BASIC_INFORMATION region;
+  if (VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region) == 0) {
+    return false;
+  }
+  constexpr DWORD kExecutable =
+      PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+  return region.State == MEM_COMMIT && region.Type == MEM_IMAGE &&
+         (region.Protect & kExecutable) != 0;
+}
+
+// The return address is the first word from the top that points into code;
+// the saved registers above it are no callers.
+bool UnwindRoutineWithoutEntry(CONTEXT& context, const StackBounds& stack) {
+  for (int word = 0; word < kWordsAboveLeafReturn; ++word) {
+    if (!Inside(stack, context.Rsp, sizeof(DWORD64))) return false;
+    if (IsImageCode(*reinterpret_cast<const DWORD64*>(context.Rsp))) break;
+    context.Rsp += sizeof(DWORD64);
+  }
+  if (!Inside(stack, context.Rsp, sizeof(DWORD64))) return false;
+  context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
+  context.Rsp += sizeof(DWORD64);
+  return true;
+}
+
 // `context` becomes its caller's; false where that can't be known without
 // reading outside the stack.
 bool UnwindOnce(CONTEXT& context, const StackBounds& stack) {
   if (!Inside(stack, context.Rsp, sizeof(DWORD64))) return false;
   DWORD64 imageBase = 0;
   PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
-  if (function == nullptr) {
-    // A leaf routine keeps no unwind entry: its return address lies on top
-    // of the stack.
-    context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
-    context.Rsp += sizeof(DWORD64);
-    return true;
-  }
+  if (function == nullptr) return UnwindRoutineWithoutEntry(context, stack);
   void* handlerData = nullptr;
   DWORD64 establisherFrame = 0;
   RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData,
