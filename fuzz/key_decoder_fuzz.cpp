@@ -1,6 +1,7 @@
 // Fuzzes the terminal key decoder with any bytes, split into reads of any
 // size with the sender's pause (Expire) between some of them, in both text
-// modes, as from a file and as from a terminal in raw mode. The same bytes are also fed one at a
+// modes and with a character set of two bytes a character, as from a file
+// and as from a terminal in raw mode. The same bytes are also fed one at a
 // time and must give the same events. Every event is checked as a key the line editor could take:
 // a key-down with a repeat count of one, no control character for a key
 // typed without Ctrl beyond Backspace, Tab, Enter and Esc, and no DEL. No
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/posix/key_decoder.h"
@@ -59,9 +61,37 @@ void CheckEvent(const rtl::KeyEventRecord& e, bool utf8Text, size_t at) {
 // One pass over the input in one mode. The first bytes choose the split:
 // each step reads a control byte (low bits the read size, a high bit whether
 // the pause comes before the read), then that many key bytes.
-void Run(const uint8_t* data, size_t size, bool utf8Text, bool rawTerminal) {
-  rtl::KeyDecoder chunked(utf8Text, rawTerminal);
-  rtl::KeyDecoder byByte(utf8Text, rawTerminal);
+// Two bytes a character, the second one from 30 up (digits included), as in
+// GB18030 and Big5; some of the characters have a code page 437 glyph.
+class TwoByteSet final : public rtl::MultiByteCharset {
+ public:
+  int Take(uint8_t byte, char32_t& c) override {
+    if (lead_ == 0) {
+      if (byte < 0x81) return -1;
+      lead_ = byte;
+      return 0;
+    }
+    uint8_t lead = lead_;
+    lead_ = 0;
+    if (byte < 0x30) return -1;
+    c = static_cast<char32_t>(lead) << 8 | byte;
+    if (c >= 0xF000) c = U'\u2500' + (c & 0x7F);  // the box-drawing glyphs
+    return 1;
+  }
+  void Reset() override { lead_ = 0; }
+
+ private:
+  uint8_t lead_ = 0;
+};
+
+std::shared_ptr<rtl::MultiByteCharset> SetFor(bool multiByte) {
+  return multiByte ? std::make_shared<TwoByteSet>() : nullptr;
+}
+
+void Run(const uint8_t* data, size_t size, bool utf8Text, bool rawTerminal,
+         bool multiByte = false) {
+  rtl::KeyDecoder chunked(utf8Text, rawTerminal, rtl::HighBytesAsThemselves(), SetFor(multiByte));
+  rtl::KeyDecoder byByte(utf8Text, rawTerminal, rtl::HighBytesAsThemselves(), SetFor(multiByte));
   std::vector<rtl::KeyEventRecord> fromChunks, fromBytes;
   size_t fed = 0;      // key bytes fed so far
   size_t emitted = 0;  // events taken so far
@@ -121,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool rawTerminal : {false, true}) {
     Run(data, size, false, rawTerminal);
     Run(data, size, true, rawTerminal);
+    Run(data, size, false, rawTerminal, true);
   }
   return 0;
 }

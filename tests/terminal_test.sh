@@ -2,7 +2,8 @@
 # The screen driver's programs in a real terminal (tmux, 80x25, UTF-8): what
 # the terminal shows, where its cursor ends, and that its modes are the same
 # after the program as before, however the program ends.
-#   terminal_test.sh sign|paste|signals|stop|resize|input|pipes|frame|scroll|cursor SIGNSHOW SCREEN_FIXTURE
+#   terminal_test.sh sign|paste|signals|stop|resize|input|pipes|frame|scroll|cursor|typed SIGNSHOW SCREEN_FIXTURE
+# The mode typed runs under the locales in $TEST_LOCPATH as well.
 set -u
 mode=$1
 signshow=$2
@@ -144,23 +145,24 @@ case "$mode" in
     ;;
 
   paste)
-    # Pasted escape sequences and terminal strings are dropped whole: none
+    # Pasted escape sequences, terminal strings and mouse reports (of a
+    # terminal whose mouse tracking was left on) are dropped whole: none
     # reaches the terminal as a control, and none of their bytes is typed.
     start "$signshow"
     wait_until "the sign" shows "Ten Million Flies"
-    hostile=$'a\e[2Jb\e]0;TITLE\ac\eP1$r0m\e\\d\e[?1049he\e_apc\e\\f\e[31mg'
+    hostile=$'a\e[2Jb\e]0;TITLE\ac\eP1$r0m\e\\d\e[?1049he\e_apc\e\\f\e[31mg\e[M !!h'
     # shellcheck disable=SC2046 # one argument per byte
     tm send-keys -H $(printf '%s' "$hostile" | od -An -tx1)
-    wait_until "the pasted text" row_is 13 "abcdefg"
+    wait_until "the pasted text" row_is 13 "abcdefgh"
     sign_shown
-    expect_eq "cursor after the paste" "7,12" "$(cursor)"
+    expect_eq "cursor after the paste" "8,12" "$(cursor)"
     expect_eq "title and screen" "0" "$(tm display -p '#{alternate_on}')"
     [ "$(tm display -p '#{pane_title}')" = TITLE ] && fail "the pasted title reached the terminal"
     # Ctrl-J (a line feed, as a program driving the terminal sends Enter)
     # ends the line like Enter.
     tm send-keys C-j
     finish 0
-    expect_eq "row 13 after the end" "abcdefg" "$(row 13)"
+    expect_eq "row 13 after the end" "abcdefgh" "$(row 13)"
     expect_eq "cursor after the end" "0,13" "$(cursor)"
     ;;
 
@@ -301,6 +303,33 @@ case "$mode" in
     expect_eq "row 6" "here" "$(row 6)"
     only_rows 1 2 3 4 5 6
     expect_eq "cursor" "0,6" "$(cursor)"
+    ;;
+
+  typed)
+    # The bytes a line typed on the terminal hands over, by the character set
+    # of its locale: a character beyond ASCII is the code page 437 byte of
+    # the same glyph, or nothing where that page has none, and its echo shows
+    # that glyph (or its ASCII stand-in), in one byte a character and in
+    # several. Neither a mouse report nor an overlong UTF-8 form types
+    # anything. The C locale's bytes are its own.
+    while IFS='|' read -r locale keys echo bytes; do
+      test_mode="typed, $locale"
+      start env LOCPATH="${TEST_LOCPATH:-}" LC_ALL="$locale" "$fixture" line
+      wait_until "the wait for a line" eval '[ "$(cursor)" = 0,0 ]'
+      # shellcheck disable=SC2086 # one argument per byte
+      tm send-keys -H $keys 0d
+      finish 0
+      expect_eq "echo" "$echo" "$(row 1)"
+      expect_eq "bytes handed over" "$bytes" "$(row 2)"
+    done <<'EOF'
+C.UTF-8|61 c3 a9 e0 81 81 1b 5b 4d 20 21 21 e2 82 ac 62|aéb|61 82 62 0D 0A
+fr_FR.ISO-8859-15|63 61 66 e9 20 c7 a4 9b 78|cafe Cx|63 61 66 82 20 80 78 0D 0A
+ru_RU.KOI8-R|80 c1 9e 41|-.A|C4 FA 41 0D 0A
+xx_CSI.GB18030|a8 a6 81 30 8a 34 a9 a4 41|ec-A|82 87 C4 41 0D 0A
+de_CH.EUC-JP|a6 c1 a8 a1 a4 a2 41|a-A|E0 C4 41 0D 0A
+C|e9 41|TA|E9 41 0D 0A
+EOF
+    test_mode=
     ;;
 
   *)

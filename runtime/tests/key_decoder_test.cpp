@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/high_byte_keys.h"
+
 #include <string>
 #include <vector>
 
@@ -34,7 +36,41 @@ struct Case {
   std::vector<Key> keys;
   bool utf8 = false;
   bool terminal = false;  // from a terminal in raw mode, not a file
+  HighByteKeys highBytes = HighBytesAsThemselves();
+  std::shared_ptr<MultiByteCharset> multiByte = nullptr;
 };
+
+// A set of two bytes a character, as GB18030's and Big5's are: a lead byte
+// from 81 up, then a byte from 30 up, digits included. Only A8 A6 is a
+// character code page 437 has (e acute).
+class TwoByteSet final : public MultiByteCharset {
+ public:
+  int Take(uint8_t byte, char32_t& c) override {
+    if (lead_ == 0) {
+      if (byte >= 0x81) {
+        lead_ = byte;
+        return 0;
+      }
+      return -1;
+    }
+    uint8_t lead = lead_;
+    lead_ = 0;
+    if (byte < 0x30) return -1;
+    c = lead == 0xA8 && byte == 0xA6 ? U'\u00E9' : U'\u4E00';
+    return 1;
+  }
+  void Reset() override { lead_ = 0; }
+
+ private:
+  uint8_t lead_ = 0;
+};
+
+// A terminal in Latin-9 (ISO-8859-15): its bytes are the code points of
+// Latin-1 but for eight, the euro sign at A4 among them.
+const HighByteKeys kLatin9 = HighByteKeysOf([](uint8_t byte, char32_t& c) {
+  c = byte == 0xA4 ? U'\u20AC' : byte;
+  return true;
+});
 
 constexpr uint32_t kCtrl = LEFT_CTRL_PRESSED;
 constexpr uint32_t kAlt = LEFT_ALT_PRESSED;
@@ -143,7 +179,22 @@ const Case kCases[] = {
     {"bare CSI start after the wait is Alt-[", {"\x1b[", kPause}, {{VK_OEM_4, 26, '[', kAlt}}},
     {"unfinished sequence after the wait is dropped", {"\x1b[1;", kPause, "x"}, {Letter('x', 45)}},
     {"unknown tilde code dropped whole", {"\x1b[99~a"}, {Letter('a', 30)}},
-    {"mouse report dropped whole", {"\x1b[<0;10;5Mb"}, {Letter('b', 48)}},
+    {"mouse reports dropped whole: SGR, urxvt, X10",
+     {"\x1b[<0;10;5Mb\x1b[32;10;5Mc\x1b[M !!d"},
+     {Letter('b', 48), Letter('c', 46), Letter('d', 32)}},
+    {"X10 mouse report split across reads, bytes from 128 up in it",
+     {"\x1b[M", " \xe0",
+      "\xc3"
+      "e"},
+     {Letter('e', 18)},
+     false,
+     true},
+    {"mouse report with values in UTF-8",
+     {"\x1b[M \xc3\xbf\xc2\x80"
+      "f"},
+     {Letter('f', 33)},
+     true},
+    {"mouse report cut short: the control byte counts", {"\x1b[M \r"}, {kEnter}},
     {"device attributes reply dropped whole", {"\x1b[?1;2c"}, {}},
     {"late cursor-position report dropped whole", {"\x1b[5;10R"}, {}},
     {"modifier no terminal sends", {"\x1b[1;99A"}, {}},
@@ -193,6 +244,41 @@ const Case kCases[] = {
       "a"},
      {Letter('a', 30)},
      true},
+    {"overlong UTF-8 and surrogates dropped",
+     {"\xc0\xaf\xc1\x81\xe0\x81\x81\xe0\x83\xa9\xf0\x80\x81\x81\xed\xa0\x80"
+      "a"},
+     {Letter('a', 30)},
+     true},
+    {"Alt with a character beyond ASCII", {"\x1b\xc3\xa9"}, {{0, 0, 0x82, kAlt}}, true, true},
+    {"Alt with a byte from 128 up", {"\x1b\xe9"}, {{0, 0, 0xE9, kAlt}}},
+    {"an Esc alone, then a character beyond ASCII",
+     {"\x1b", "\xc3\xa9"},
+     {kEsc, {0, 0, 0x82, 0}},
+     true,
+     true},
+    {"single-byte charset typed as code page 437, C1 controls and glyphs it lacks dropped",
+     {"\xe9\xc7\xa4\x9b\xb6\xa0"
+      "a"},
+     {{0, 0, 0x82, 0}, {0, 0, 0x80, 0}, {0, 0, 0xFF, 0}, Letter('a', 30)},
+     false,
+     true,
+     kLatin9},
+    {"multi-byte set: each character typed whole, none of its bytes alone",
+     {"\xa8\xa6\x81\x30\x80"
+      "a\xa8",
+      "\xa6"},
+     {{0, 0, 0x82, 0}, Letter('a', 30), {0, 0, 0x82, 0}},
+     false,
+     true,
+     HighBytesAsThemselves(),
+     std::make_shared<TwoByteSet>()},
+    {"multi-byte set: a character cut short is dropped, what cut it counts",
+     {"\xa8\r\xa8 \x1b\xa8\xa6\xa8", kPause, "b"},
+     {kEnter, {VK_SPACE, 57, ' ', 0}, {0, 0, 0x82, kAlt}, Letter('b', 48)},
+     false,
+     true,
+     HighBytesAsThemselves(),
+     std::make_shared<TwoByteSet>()},
     {"UTF-8 cut short dropped",
      {"\xc3"
       "a"},
@@ -202,7 +288,7 @@ const Case kCases[] = {
 
 TEST(KeyDecoder, BytesBecomeKeyEvents) {
   for (const Case& c : kCases) {
-    KeyDecoder decoder(c.utf8, c.terminal);
+    KeyDecoder decoder(c.utf8, c.terminal, c.highBytes, c.multiByte);
     for (const std::string& read : c.reads) {
       if (read == kPause) {
         decoder.Expire();
@@ -241,6 +327,28 @@ TEST(KeyDecoder, LoneEscWaitsUntilTheWaitRunsOut) {
   ASSERT_TRUE(decoder.Take(e));
   EXPECT_EQ(e.AsciiChar, 27);
   EXPECT_FALSE(decoder.HoldsPartial());
+}
+
+// Which bytes of a single-byte character set type which code page 437 byte.
+TEST(HighByteKeys, EachByteTypesTheByteOfItsGlyph) {
+  // KOI8-R: 80 is a line, C1 a Cyrillic letter that the PC set lacks.
+  HighByteKeys koi8 = HighByteKeysOf([](uint8_t byte, char32_t& c) {
+    c = byte == 0x80 ? U'\u2500' : byte == 0xC1 ? U'\u0430' : U'\u2591';
+    return true;
+  });
+  EXPECT_EQ(koi8[0x80 - 128], 0xC4);
+  EXPECT_EQ(koi8[0xC1 - 128], 0);
+  EXPECT_EQ(koi8[0xFF - 128], 0xB0);
+  // A set with holes: a byte it has no character for is typed as nothing.
+  HighByteKeys holes = HighByteKeysOf([](uint8_t byte, char32_t& c) {
+    c = byte;
+    return byte != 0xA5;
+  });
+  EXPECT_EQ(holes[0xA5 - 128], 0);
+  EXPECT_EQ(holes[0xE9 - 128], 0x82);
+  // ASCII has none of them: each byte stays itself, as before.
+  HighByteKeys ascii = HighByteKeysOf([](uint8_t, char32_t&) { return false; });
+  EXPECT_EQ(ascii, HighBytesAsThemselves());
 }
 
 }  // namespace

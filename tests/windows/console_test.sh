@@ -138,9 +138,25 @@ case "$mode" in
     wait_until "the line erased" row_is 13 ""
     tm send-keys -l ok
     wait_until "the new line" row_is 13 "ok"
+    # Tab and Ctrl-letters are typed like letters and show as their glyphs;
+    # function keys and arrows up and down do nothing; a character above 127
+    # is typed as the console's byte for it; Ctrl-S is Backspace. (Ctrl-Z
+    # never reaches the program: Wine's console leaves the terminal's signal
+    # keys on, so the terminal takes it for job control and drops whatever
+    # was typed with it.)
+    tm send-keys Tab C-a F1 F12 Up Down PageUp
+    tm send-keys -l 'é'
+    wait_until "the typed characters" row_is 13 "ok○☺é"
+    expect_eq "cursor after the typed characters" "5,12" "$(cursor)"
+    tm send-keys C-s
+    wait_until "Ctrl-S" row_is 13 "ok○☺"
+    # Ctrl-J types LF, whose echo moves one row down in the same column.
+    tm send-keys C-j
+    wait_until "the LF echoed" cursor_at 4,13
     tm send-keys Enter
     finish 0
-    expect_eq "row 13 after the end" "ok" "$(row 13)"
+    expect_eq "row 13 after the end" "ok○☺" "$(row 13)"
+    expect_eq "cursor after the end" "0,14" "$(cursor)"
     ;;
 
   frame)

@@ -33,6 +33,15 @@ for entry in "${games[@]}"; do
   fi
 done
 
+# Closed standard handles: no input is the end of input; a report that
+# cannot be written still ends the program with its error's status.
+win "$dicebox" <&- >/dev/null 2>"$work/err"
+got=$?
+[ "$got" -eq 0 ] || fail "standard input closed: status $got: $(head -3 "$work/err")"
+printf '3dice\n' | win "$dicebox" >/dev/null 2>&-
+got=$?
+[ "$got" -eq 106 ] || fail "standard error closed: status $got, expected 106"
+
 printf '3dice\n' | win "$dicebox" >/dev/null 2>"$work/raw"
 grep -qv $'\r$' "$work/raw" && fail "3dice: a report line not ended by CR LF"
 tr -d '\r' <"$work/raw" >"$work/report"

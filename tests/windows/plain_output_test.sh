@@ -40,9 +40,19 @@ for entry in "${unwritable[@]}"; do
   grep -Eqx '  \$[0-9A-F]{8}  main,  line [0-9]+ of compshow.cpp' "$work/report" ||
     fail "$name: no back-trace line naming compshow.cpp: $(cat "$work/report")"
 done
+# With standard error closed too, the report has nowhere to go, and the
+# program still ends with 217, not as a success.
+win "$moneyshow" </dev/null >&- 2>&-
+expect_status "moneyshow, standard output and error closed" 217 $?
+# A closed standard input is an invalid handle: the wait for Enter fails.
+win "$compshow" <&- >"$work/out" 2>"$work/err"
+expect_status "compshow, standard input closed" 217 $?
+tr -d '\r' <"$work/out" | grep -qx 'EInOutError : Invalid file handle' ||
+  fail "standard input closed: $(tr -d '\r' <"$work/out" | tail -n +5 | head -3)"
 
 # Money text under the user's locale, in the bytes of the locale's ANSI code
-# page (Windows-1252 here: the euro sign is byte 0x80).
+# page (Windows-1252 for the European ones: the euro sign is byte 0x80; 932
+# for Japanese, whose yen sign is two bytes and whose money has no decimals).
 bash "$build_locales" "$work/locales" >/dev/null || fail "locales could not be built"
 #   LANG | expected bytes
 money_cases=(
@@ -50,6 +60,8 @@ money_cases=(
   'en_US.UTF-8|Value 12.345\rFormatted as money = $12.35\r\n'
   'de_DE.UTF-8|Value 12,345\rFormatted as money = 12,35 \x80\r\n'
   'sv_SE.UTF-8|Value 12,345\rFormatted as money = 12,35 kr\r\n'
+  'nl_NL.UTF-8|Value 12,345\rFormatted as money = \x80 12,35\r\n'
+  'ja_JP.UTF-8|Value 12.345\rFormatted as money = \x81\x8f12\r\n'
 )
 for entry in "${money_cases[@]}"; do
   IFS='|' read -r lang expected <<<"$entry"

@@ -189,6 +189,12 @@ bool TildeKeyOf(unsigned code, SpecialKey& key) {
 
 }  // namespace
 
+HighByteKeys HighBytesAsThemselves() {
+  HighByteKeys keys{};
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = static_cast<uint8_t>(128 + i);
+  return keys;
+}
+
 void KeyDecoder::Emit(uint16_t virtualKey, uint16_t scanCode, uint8_t ch, uint32_t state) {
   KeyEventRecord e;
   e.KeyDown = true;
@@ -227,8 +233,12 @@ void KeyDecoder::Feed(uint8_t byte) {
 
   switch (state_) {
     case State::Ground:
-      if (utf8Missing_ != 0 || (utf8Text_ && byte >= 0x80)) {
-        Utf8(byte);
+      if (multiBytePending_ || (multiByte_ && !utf8Text_ && byte >= 0x80)) {
+        MultiByte(byte, 0);
+      } else if (utf8Missing_ != 0 || (utf8Text_ && byte >= 0x80)) {
+        Utf8(byte, 0);
+      } else if (byte >= 0x80) {
+        HighByte(byte, 0);
       } else if (byte == kEsc) {
         state_ = State::Escape;
       } else if (!lfAfterCr) {
@@ -255,9 +265,14 @@ void KeyDecoder::Feed(uint8_t byte) {
       } else if (byte == kEsc) {
         state_ = State::EscapeEscape;
       } else if (byte >= 0x80) {
-        EmitEscape();
+        // Alt with a character from beyond ASCII, as with any other.
         state_ = State::Ground;
-        Feed(byte);
+        if (utf8Text_)
+          Utf8(byte, LEFT_ALT_PRESSED);
+        else if (multiByte_)
+          MultiByte(byte, LEFT_ALT_PRESSED);
+        else
+          HighByte(byte, LEFT_ALT_PRESSED);
       } else {
         state_ = State::Ground;
         Ground(byte, LEFT_ALT_PRESSED);  // Alt sends Esc before the key
@@ -285,6 +300,12 @@ void KeyDecoder::Feed(uint8_t byte) {
           params_.push_back(static_cast<char>(byte));
         else
           paramsOverflow_ = true;
+      } else if (state_ == State::Csi && byte == 'M' && params_.empty()) {
+        // A mouse report of the first kind, X10's: CSI M and three
+        // characters, each 32 plus a value. They are no text.
+        state_ = State::MouseReport;
+        mouseLeft_ = 3;
+        mouseContinues_ = false;
       } else if (byte >= 0x40 && byte <= 0x7E) {
         State was = state_;
         state_ = State::Ground;
@@ -299,6 +320,10 @@ void KeyDecoder::Feed(uint8_t byte) {
     case State::String:
     case State::StringEscape:
       InString(byte);
+      return;
+
+    case State::MouseReport:
+      InMouseReport(byte);
       return;
 
     case State::LinuxFunction:  // the Linux console's F1..F5: Esc "[[" A..E
@@ -359,6 +384,67 @@ void KeyDecoder::InString(uint8_t byte) {
   }
 }
 
+void KeyDecoder::InMouseReport(uint8_t byte) {
+  if (mouseContinues_) {
+    // Where the terminal writes values from 96 up in UTF-8 (mode 1005), a
+    // character of the report may take two bytes.
+    mouseContinues_ = false;
+    if ((byte & 0xC0) == 0x80) {
+      if (mouseLeft_ == 0) state_ = State::Ground;
+      return;
+    }
+    if (mouseLeft_ == 0) {
+      state_ = State::Ground;
+      Feed(byte);
+      return;
+    }
+  }
+  if (byte < 0x20) {
+    // No character of a report: it was cut short, and the byte counts.
+    state_ = State::Ground;
+    Feed(byte);
+    return;
+  }
+  --mouseLeft_;
+  mouseContinues_ = utf8Text_ && byte >= 0xC2 && byte <= 0xDF;
+  if (mouseLeft_ == 0 && !mouseContinues_) state_ = State::Ground;
+}
+
+void KeyDecoder::MultiByte(uint8_t byte, uint32_t modifiers) {
+  bool begun = multiBytePending_;
+  if (!begun) multiByteModifiers_ = modifiers;
+  multiBytePending_ = false;
+  // No character of these sets holds a control byte: one cuts the
+  // character short, and counts.
+  if (begun && (byte < 0x20 || byte == 0x7F)) {
+    multiByte_->Reset();
+    Feed(byte);
+    return;
+  }
+  char32_t character;
+  int taken = multiByte_->Take(byte, character);
+  if (taken == 0) {
+    multiBytePending_ = true;
+  } else if (taken > 0) {
+    TypeCharacter(character, multiByteModifiers_);
+  } else if (begun) {
+    // A character cut short is dropped; the byte starts afresh.
+    Feed(byte);
+  }
+}
+
+void KeyDecoder::TypeCharacter(char32_t character, uint32_t modifiers) {
+  // The glyphs of the control range are not typed: the line editor would
+  // take their bytes as its keys (the glyph of 13 as Enter).
+  uint8_t b;
+  if (Cp437ByteOf(character, b) && b >= 32 && b != 127) Ground(b, modifiers);
+}
+
+void KeyDecoder::HighByte(uint8_t byte, uint32_t modifiers) {
+  uint8_t typed = highBytes_[byte - 128];
+  if (typed != 0) Ground(typed, modifiers);
+}
+
 void KeyDecoder::Ground(uint8_t byte, uint32_t modifiers) {
   switch (byte) {
     case '\n':
@@ -417,15 +503,14 @@ void KeyDecoder::Ground(uint8_t byte, uint32_t modifiers) {
   Emit(0, 0, byte, modifiers);
 }
 
-void KeyDecoder::Utf8(uint8_t byte) {
+void KeyDecoder::Utf8(uint8_t byte, uint32_t modifiers) {
   if (utf8Missing_ != 0) {
     if ((byte & 0xC0) == 0x80) {
       utf8Value_ = (utf8Value_ << 6) | (byte & 0x3F);
-      // The glyphs of the control range are not typed: the line editor
-      // would take their bytes as its keys (the glyph of 13 as Enter).
-      if (--utf8Missing_ == 0) {
-        uint8_t b;
-        if (Cp437ByteOf(utf8Value_, b) && b >= 32 && b != 127) Ground(b, 0);
+      // A character written in more bytes than it needs is not typed: an
+      // overlong form is no UTF-8.
+      if (--utf8Missing_ == 0 && utf8Value_ >= utf8Least_) {
+        TypeCharacter(utf8Value_, utf8Modifiers_);
       }
       return;
     }
@@ -434,14 +519,18 @@ void KeyDecoder::Utf8(uint8_t byte) {
     Feed(byte);
     return;
   }
+  utf8Modifiers_ = modifiers;
   if (byte >= 0xC2 && byte <= 0xDF) {
     utf8Value_ = byte & 0x1F;
+    utf8Least_ = 0x80;
     utf8Missing_ = 1;
   } else if (byte >= 0xE0 && byte <= 0xEF) {
     utf8Value_ = byte & 0x0F;
+    utf8Least_ = 0x800;
     utf8Missing_ = 2;
   } else if (byte >= 0xF0 && byte <= 0xF4) {
     utf8Value_ = byte & 0x07;
+    utf8Least_ = 0x10000;
     utf8Missing_ = 3;
   }
   // Any other byte from 128 up is no start of a character: dropped.
@@ -513,6 +602,11 @@ void KeyDecoder::Expire() {
   State was = state_;
   state_ = State::Ground;
   utf8Missing_ = 0;
+  mouseContinues_ = false;  // a mouse report cut short is dropped
+  if (multiBytePending_) {
+    multiBytePending_ = false;
+    multiByte_->Reset();
+  }
   switch (was) {
     case State::Escape:
     case State::LoneEscape:

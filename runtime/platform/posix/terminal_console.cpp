@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/posix/cursor_report.h"
+#include "platform/posix/high_byte_keys.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace rtl {
@@ -136,7 +137,10 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
   outputCodePage_ = utf8 ? kUtf8CodePage : kAnsiCodePage;
   // Typed text is decoded from the terminal's charset; a file's bytes are
   // the program's own single-byte characters.
-  decoder_ = KeyDecoder(rawInput_ && utf8, rawInput_);
+  bool localeText = rawInput_ && !utf8;
+  decoder_ = KeyDecoder(rawInput_ && utf8, rawInput_,
+                        localeText ? HighByteKeysOfLocale() : HighBytesAsThemselves(),
+                        localeText ? MultiByteCharsetOfLocale() : nullptr);
   if (!isatty(output)) return;
 
   int width = 0;

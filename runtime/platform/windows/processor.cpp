@@ -35,7 +35,9 @@ ProcessorFault caughtFault;
 
 // The kind of a fault, or false for an exception that is no processor fault
 // (a C++ exception on its way, a debugger's notice): those go on to the
-// handlers that expect them.
+// handlers that expect them. (A division whose quotient does not fit, the
+// most negative number divided by -1, is an integer overflow on Windows;
+// Wine reports it as a division by zero, and so does the report then.)
 bool KindOfFault(DWORD code, FaultKind& kind) {
   switch (code) {
     case EXCEPTION_INT_DIVIDE_BY_ZERO:

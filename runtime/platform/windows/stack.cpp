@@ -36,8 +36,8 @@ bool Inside(const StackBounds& stack, uintptr_t address, size_t size) {
 }
 
 // A routine without an unwind entry keeps its return address on top of the
-// stack (a leaf routine), or two words below the top: the compiler's stack
-// probe, where a stack that overflows faults, saves two registers first.
+// stack (a leaf routine), or under two saved registers: the compiler's stack
+// probe, where a stack that overflows faults, saves them first.
 constexpr int kWordsAboveLeafReturn = 2;
 
 // Code of a loaded image: where a return address points.
@@ -52,26 +52,27 @@ bool IsImageCode(DWORD64 address) {
          (region.Protect & kExecutable) != 0;
 }
 
+// The return address is the first word from the top that points into code;
+// the saved registers above it are no callers.
+bool UnwindRoutineWithoutEntry(CONTEXT& context, const StackBounds& stack) {
+  for (int word = 0; word < kWordsAboveLeafReturn; ++word) {
+    if (!Inside(stack, context.Rsp, sizeof(DWORD64))) return false;
+    if (IsImageCode(*reinterpret_cast<const DWORD64*>(context.Rsp))) break;
+    context.Rsp += sizeof(DWORD64);
+  }
+  if (!Inside(stack, context.Rsp, sizeof(DWORD64))) return false;
+  context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
+  context.Rsp += sizeof(DWORD64);
+  return true;
+}
+
 // `context` becomes its caller's; false where that can't be known without
 // reading outside the stack.
 bool UnwindOnce(CONTEXT& context, const StackBounds& stack) {
   if (!Inside(stack, context.Rsp, sizeof(DWORD64))) return false;
   DWORD64 imageBase = 0;
   PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
-  if (function == nullptr) {
-    // The first word from the top that points into code; the saved
-    // registers under it are no callers.
-    for (int word = 0; word <= kWordsAboveLeafReturn; ++word) {
-      DWORD64 at = context.Rsp + word * sizeof(DWORD64);
-      if (!Inside(stack, at, sizeof(DWORD64))) return false;
-      DWORD64 value = *reinterpret_cast<const DWORD64*>(at);
-      if (word == kWordsAboveLeafReturn || IsImageCode(value)) {
-        context.Rip = value;
-        context.Rsp = at + sizeof(DWORD64);
-        return true;
-      }
-    }
-  }
+  if (function == nullptr) return UnwindRoutineWithoutEntry(context, stack);
   void* handlerData = nullptr;
   DWORD64 establisherFrame = 0;
   RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData,

@@ -10,6 +10,10 @@
 //   code page shows for them on a PC screen (☺, ♪, ⌂ ...), and byte 0, which
 //   Wine shows as "?", as the blank it is on a PC screen;
 // - its key events differ (see console_keys.h).
+// One difference no program can put right: Wine's console leaves the
+// terminal's signal keys on. Ctrl-Z is the terminal's job control and drops
+// what was typed with it, and Ctrl-\ makes Wine end the program with status
+// 0; on Windows both are keys (26, ignored by the line editor, and 28).
 // A standard input that is no console gives its bytes as keys, and its end
 // is the end of input.
 #include "platform/console.h"

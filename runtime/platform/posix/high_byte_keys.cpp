@@ -1,0 +1,98 @@
+#include "platform/posix/high_byte_keys.h"
+
+#include <locale.h>
+#include <wchar.h>
+
+#include <cstdlib>
+
+#include "platform/posix/code_page_437.h"
+
+namespace rtl {
+
+HighByteKeys HighByteKeysOf(const std::function<bool(uint8_t byte, char32_t& character)>& decode) {
+  HighByteKeys keys{};
+  bool any = false;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    char32_t character;
+    if (!decode(static_cast<uint8_t>(128 + i), character)) continue;
+    any = true;
+    // The glyphs of the control range are not typed: the line editor would
+    // take their bytes as its keys.
+    uint8_t b;
+    if (Cp437ByteOf(character, b) && b >= 32 && b != 127) keys[i] = b;
+  }
+  return any ? keys : HighBytesAsThemselves();
+}
+
+namespace {
+
+// A locale's character set, read with the C library's own conversion.
+class LocaleCharset final : public MultiByteCharset {
+ public:
+  explicit LocaleCharset(locale_t loc) : loc_(loc) {}
+  ~LocaleCharset() override { freelocale(loc_); }
+  LocaleCharset(const LocaleCharset&) = delete;
+  LocaleCharset& operator=(const LocaleCharset&) = delete;
+
+  int Take(uint8_t byte, char32_t& character) override {
+    locale_t previous = uselocale(loc_);
+    char c = static_cast<char>(byte);
+    wchar_t w = 0;
+    size_t taken = mbrtowc(&w, &c, 1, &state_);
+    uselocale(previous);
+    if (taken == static_cast<size_t>(-2)) return 0;
+    if (taken == static_cast<size_t>(-1)) {
+      Reset();
+      return -1;
+    }
+    character = static_cast<char32_t>(w);
+    return 1;
+  }
+  void Reset() override { state_ = mbstate_t{}; }
+
+ private:
+  locale_t loc_;
+  mbstate_t state_{};
+};
+
+// The number of bytes a character of the locale's set may take.
+size_t LongestCharacter(locale_t loc) {
+  locale_t previous = uselocale(loc);
+  size_t longest = MB_CUR_MAX;
+  uselocale(previous);
+  return longest;
+}
+
+}  // namespace
+
+HighByteKeys HighByteKeysOfLocale() {
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return HighBytesAsThemselves();
+  locale_t previous = uselocale(loc);
+  HighByteKeys keys = HighBytesAsThemselves();
+  if (MB_CUR_MAX == 1) {
+    keys = HighByteKeysOf([](uint8_t byte, char32_t& character) {
+      char c = static_cast<char>(byte);
+      wchar_t w;
+      mbstate_t state{};
+      if (mbrtowc(&w, &c, 1, &state) != 1) return false;
+      character = static_cast<char32_t>(w);
+      return true;
+    });
+  }
+  uselocale(previous);
+  freelocale(loc);
+  return keys;
+}
+
+std::shared_ptr<MultiByteCharset> MultiByteCharsetOfLocale() {
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return nullptr;
+  if (LongestCharacter(loc) == 1) {
+    freelocale(loc);
+    return nullptr;
+  }
+  return std::make_shared<LocaleCharset>(loc);
+}
+
+}  // namespace rtl

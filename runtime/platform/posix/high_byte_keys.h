@@ -1,0 +1,30 @@
+#pragma once
+// What a terminal sends for a character beyond ASCII when its locale's
+// character set is not UTF-8: one byte in a single-byte set (Latin-1,
+// KOI8-R and the like), several in EUC-JP, GB18030 or Big5. Either way the
+// character is typed as the code page 437 byte of the same glyph, so the echo
+// shows what was typed, and no byte of it is typed on its own.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/posix/key_decoder.h"
+
+namespace rtl {
+
+// The keys of bytes 128..255 in a character set that `decode` reads (false
+// where the set has no character for the byte): the code page 437 byte of
+// the character's glyph, or 0 where there is none, where that byte is a
+// control byte, or where the set has no character for the byte. A set with
+// no character for any of them (ASCII) leaves each byte itself.
+HighByteKeys HighByteKeysOf(const std::function<bool(uint8_t byte, char32_t& character)>& decode);
+
+// The same for the character set of the user's locale; each byte itself
+// where that set writes a character in several bytes, or can't be loaded.
+HighByteKeys HighByteKeysOfLocale();
+
+// The character set of the user's locale when it writes characters in
+// several bytes and is not UTF-8; null otherwise.
+std::shared_ptr<MultiByteCharset> MultiByteCharsetOfLocale();
+
+}  // namespace rtl
