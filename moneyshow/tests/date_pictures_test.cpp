@@ -85,7 +85,7 @@ TEST(DatePictures, TheHourAndWhatPartsItFromTheMinutes) {
       {"%H\u6642%M\u5206%S\u79D2", "", true, "\u6642"},
       {"%R", "", true, ":"},
       {"%r", "%p %I.%M", true, "."},
-      {"%r", "", true, ":"},  // an empty %r is the C one
+      {"%r", "", true, ":"},            // an empty %r is the C one
       {"%X", "", std::nullopt, kNone},  // names itself
       {"%H%M", "", true, kNone},
       {"%H:%S", "", true, kNone},

@@ -58,14 +58,14 @@ bool AppendTokens(std::string_view format, const Expansions& expand, int depth,
     if (i < format.size() && (format[i] == 'E' || format[i] == 'O')) d.Modifier = format[i++];
     if (i == format.size()) return false;
     d.Conversion = format[i];
+    const std::optional<std::string_view> whole = d.Plain() ? expand(d.Conversion) : std::nullopt;
     if (d.Plain() && d.Conversion == '%') {
       literal("%");
     } else if (d.Plain() && d.Conversion == 'n') {
       literal("\n");
     } else if (d.Plain() && d.Conversion == 't') {
       literal("\t");
-    } else if (std::optional<std::string_view> whole = d.Plain() ? expand(d.Conversion)
-                                                                  : std::nullopt) {
+    } else if (whole) {
       if (!AppendTokens(*whole, expand, depth + 1, tokens)) return false;
     } else {
       tokens.push_back({true, d, ""});
