@@ -150,6 +150,9 @@ expect_banner
 tm send-keys -t game Enter
 wait_for "the wait on row 7" cursor_at 0,6
 expect_row 6 "$count_question"
+# Ctrl-J, a line feed, is an empty line too: a key of its own after Enter.
+tm send-keys -t game C-j
+wait_for "the wait on row 8" cursor_at 0,7
 
 # Out of range: the message on row 24 and the question asked again.
 tm send-keys -t game 6 Enter

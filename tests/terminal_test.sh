@@ -310,8 +310,9 @@ case "$mode" in
     # of its locale: a character beyond ASCII is the code page 437 byte of
     # the same glyph, or nothing where that page has none, and its echo shows
     # that glyph (or its ASCII stand-in), in one byte a character and in
-    # several. Neither a mouse report nor an overlong UTF-8 form types
-    # anything. The C locale's bytes are its own.
+    # several; a locale that is not installed (de_DE.ISO-8859-1 here) by the
+    # set its name gives. Neither a mouse report nor an overlong UTF-8 form
+    # types anything. The C locale's bytes are its own.
     while IFS='|' read -r locale keys echo bytes; do
       test_mode="typed, $locale"
       start env LOCPATH="${TEST_LOCPATH:-}" LC_ALL="$locale" "$fixture" line
@@ -325,6 +326,7 @@ case "$mode" in
 C.UTF-8|61 c3 a9 e0 81 81 1b 5b 4d 20 21 21 e2 82 ac 62|aéb|61 82 62 0D 0A
 fr_FR.ISO-8859-15|63 61 66 e9 20 c7 a4 9b 78|cafe Cx|63 61 66 82 20 80 78 0D 0A
 ru_RU.KOI8-R|80 c1 9e 41|-.A|C4 FA 41 0D 0A
+de_DE.ISO-8859-1|63 e9 c7|ceC|63 82 80 0D 0A
 xx_CSI.GB18030|a8 a6 81 30 8a 34 a9 a4 41|ec-A|82 87 C4 41 0D 0A
 de_CH.EUC-JP|a6 c1 a8 a1 a4 a2 41|a-A|E0 C4 41 0D 0A
 C|e9 41|TA|E9 41 0D 0A

@@ -110,6 +110,11 @@ const Case kCases[] = {
      {kEnter, kEnter, Letter('a', 30), kEnter},
      false,
      true},
+    {"from a terminal, an LF in a later read than the CR is Ctrl-J, another Enter",
+     {"\r", "\n"},
+     {kEnter, kEnter},
+     false,
+     true},
     {"Backspace as BS and as DEL", {"\x08\x7f"}, {kBackspace, kBackspace}},
     {"Tab and Shift-Tab", {"\t\x1b[Z"}, {{VK_TAB, 15, 9, 0}, {VK_TAB, 15, 9, kShift}}},
     {"Ctrl-letters",
@@ -349,6 +354,19 @@ TEST(HighByteKeys, EachByteTypesTheByteOfItsGlyph) {
   // ASCII has none of them: each byte stays itself, as before.
   HighByteKeys ascii = HighByteKeysOf([](uint8_t, char32_t&) { return false; });
   EXPECT_EQ(ascii, HighBytesAsThemselves());
+}
+
+// A locale that is not installed still names its character set.
+TEST(HighByteKeys, FromTheNameOfACharacterSet) {
+  HighByteKeys latin9 = HighByteKeysOfCodeset("ISO-8859-15");
+  EXPECT_EQ(latin9[0xE9 - 128], 0x82);  // e acute
+  EXPECT_EQ(latin9[0xA4 - 128], 0);     // the euro sign, which the PC set lacks
+  EXPECT_EQ(latin9[0x9B - 128], 0);     // a C1 control
+  EXPECT_EQ(HighByteKeysOfCodeset("koi8r")[0x80 - 128], 0xC4);
+  // Sets of several bytes a character, ASCII, and names of no set.
+  for (const char* name : {"GB18030", "EUC-JP", "ANSI_X3.4-1968", "no-such-set", ""}) {
+    EXPECT_EQ(HighByteKeysOfCodeset(name), HighBytesAsThemselves()) << name;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "platform/posix/high_byte_keys.h"
 
+#include <iconv.h>
 #include <locale.h>
 #include <wchar.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/posix/code_page_437.h"
 
@@ -65,9 +69,40 @@ size_t LongestCharacter(locale_t loc) {
 
 }  // namespace
 
-HighByteKeys HighByteKeysOfLocale() {
+HighByteKeys HighByteKeysOfCodeset(const char* codeset) {
+  iconv_t cd = iconv_open("UTF-32LE", codeset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return HighBytesAsThemselves();
+  bool singleByte = true;
+  HighByteKeys keys = HighByteKeysOf([&](uint8_t byte, char32_t& character) {
+    char in = static_cast<char>(byte);
+    unsigned char out[8];
+    char* inAt = &in;
+    size_t inLeft = 1;
+    char* outAt = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inAt, &inLeft, &outAt, &outLeft) == static_cast<size_t>(-1)) {
+      // Half a character of a set of several bytes a character.
+      if (errno == EINVAL) singleByte = false;
+      return false;
+    }
+    if (sizeof out - outLeft != 4) return false;
+    character = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    return true;
+  });
+  iconv_close(cd);
+  return singleByte ? keys : HighBytesAsThemselves();
+}
+
+HighByteKeys HighByteKeysOfLocale(const char* localeName) {
   locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (loc == static_cast<locale_t>(0)) return HighBytesAsThemselves();
+  if (loc == static_cast<locale_t>(0)) {
+    // Not installed: its name still tells the character set.
+    const char* dot = localeName != nullptr ? std::strchr(localeName, '.') : nullptr;
+    if (dot == nullptr) return HighBytesAsThemselves();
+    std::string codeset(dot + 1, std::strcspn(dot + 1, "@"));
+    return HighByteKeysOfCodeset(codeset.c_str());
+  }
   locale_t previous = uselocale(loc);
   HighByteKeys keys = HighBytesAsThemselves();
   if (MB_CUR_MAX == 1) {

@@ -19,9 +19,16 @@ namespace rtl {
 // no character for any of them (ASCII) leaves each byte itself.
 HighByteKeys HighByteKeysOf(const std::function<bool(uint8_t byte, char32_t& character)>& decode);
 
-// The same for the character set of the user's locale; each byte itself
-// where that set writes a character in several bytes, or can't be loaded.
-HighByteKeys HighByteKeysOfLocale();
+// The same for a single-byte character set named as the C library's
+// conversions name them ("ISO-8859-15", "KOI8-R"); each byte itself for any
+// other name.
+HighByteKeys HighByteKeysOfCodeset(const char* codeset);
+
+// The same for the character set of the user's locale, `localeName` being
+// the name that selects it: where the locale is not installed, the
+// character set its name gives ("de_DE.ISO-8859-1"). Each byte itself where
+// that set writes a character in several bytes, or is not known.
+HighByteKeys HighByteKeysOfLocale(const char* localeName);
 
 // The character set of the user's locale when it writes characters in
 // several bytes and is not UTF-8; null otherwise.

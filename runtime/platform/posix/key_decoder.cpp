@@ -222,7 +222,11 @@ void KeyDecoder::Feed(const uint8_t* bytes, size_t count) {
 }
 
 void KeyDecoder::EndOfRead() {
-  if (rawTerminal_ && state_ == State::Escape) state_ = State::LoneEscape;
+  if (!rawTerminal_) return;
+  if (state_ == State::Escape) state_ = State::LoneEscape;
+  // A terminal sends CR LF for one Enter in one write: an LF that comes
+  // later is Ctrl-J, a key of its own.
+  afterCr_ = false;
 }
 
 void KeyDecoder::Feed(uint8_t byte) {

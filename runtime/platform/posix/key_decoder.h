@@ -69,7 +69,8 @@ class KeyDecoder {
   // sends Alt with a key as one write, Esc and the key together; an Esc that
   // ends a read from a terminal was sent alone, so it is the Esc key, unless
   // the next read goes on with a sequence ("[", "O" or a string's
-  // introducer). From a file, reads end anywhere and mean nothing.
+  // introducer); likewise an LF in a read after the one that ended with a CR
+  // is a key of its own. From a file, reads end anywhere and mean nothing.
   void EndOfRead();
 
   // An Esc, an unfinished sequence or part of a character waits for more.

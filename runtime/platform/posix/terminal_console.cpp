@@ -138,9 +138,10 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
   // Typed text is decoded from the terminal's charset; a file's bytes are
   // the program's own single-byte characters.
   bool localeText = rawInput_ && !utf8;
-  decoder_ = KeyDecoder(rawInput_ && utf8, rawInput_,
-                        localeText ? HighByteKeysOfLocale() : HighBytesAsThemselves(),
-                        localeText ? MultiByteCharsetOfLocale() : nullptr);
+  decoder_ = KeyDecoder(
+      rawInput_ && utf8, rawInput_,
+      localeText ? HighByteKeysOfLocale(CharacterTypeLocaleName()) : HighBytesAsThemselves(),
+      localeText ? MultiByteCharsetOfLocale() : nullptr);
   if (!isatty(output)) return;
 
   int width = 0;

@@ -23,12 +23,12 @@ Handle GetStdHandle(StdHandleKind kind) {
 uint32_t WriteHandle(Handle handle, const uint8_t* bytes, uint32_t count, uint32_t& written) {
   // One WriteFile: a blocking file or pipe takes everything or fails, and a
   // console in a Unicode code page may count characters, not bytes, so
-  // writing "the rest" again would repeat text.
+  // writing "the rest" again would repeat text. A short count, none at all
+  // included, is the caller's to judge: such a console may well report 0.
   DWORD done = 0;
   written = 0;
   if (!WriteFile(handle, bytes, count, &done, nullptr)) return GetLastError();
   written = done;
-  if (done == 0 && count != 0) return ERROR_WRITE_FAULT;
   return 0;
 }
 
