@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$dir/logs"
 
 system_locales=(en_US de_DE sv_SE fr_FR ja_JP nl_NL de_CH pt_BR da_DK uk_UA
-  en_HK el_GR vi_VN nn_NO ar_AE fr_CA)
+  en_HK el_GR vi_VN nn_NO ar_AE fr_CA fi_FI fa_IR)
 # Locales in older character sets, one byte a character and several.
 legacy_locales=(ru_RU.KOI8-R de_CH.EUC-JP fr_FR.ISO-8859-15)
 

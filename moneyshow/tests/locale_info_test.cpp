@@ -182,10 +182,49 @@ TEST(LocaleInfo, NamesAndTheDaysOfTheWeek) {
   EXPECT_EQ(s.LongDayNames[6], "Samstag");
   EXPECT_EQ(s.ShortDayNames[1], "Mo");
   EXPECT_EQ(s.LongMonthNames[0], "Januar");
-  // Formats and separators with no POSIX counterpart take their fallbacks.
-  EXPECT_EQ(s.ShortDateFormat, "m/d/yy");
-  EXPECT_EQ(s.DateSeparator, '/');
-  EXPECT_EQ(s.ListSeparator, ',');
+}
+
+// The short date as a picture, its separator and the hour, from the
+// locale's date and time formats; what POSIX has no counterpart of (the
+// long date, the list separator, alternative digits) takes its fallback.
+TEST(LocaleInfo, DateAndTimeSettings) {
+  const struct {
+    const char* Locale;
+    const char* ShortDate;
+    char DateSeparator;
+    char TimeSeparator;
+    const char* ShortTime;
+  } cases[] = {
+      {"en_US.UTF-8", "MM/dd/yyyy", '/', ':', "hh:nn"},  // %r
+      {"de_DE.UTF-8", "dd.MM.yyyy", '.', ':', "hh:nn"},
+      {"fr_FR.UTF-8", "dd/MM/yyyy", '/', ':', "hh:nn"},
+      {"fi_FI.UTF-8", "dd.MM.yyyy", '.', '.', "hh:nn"},
+      {"en_HK.UTF-8", "dddd, MMMM dd, yyyy", ',', ':', "hh:nn"},
+      // The separators are characters of several bytes here: the fallbacks.
+      {"ja_JP.UTF-8", "yyyy'\u5E74'MM'\u6708'dd'\u65E5'", '/', ':', "hh:nn"},
+      {"fa_IR.UTF-8", "m/d/yy", '/', ':', "h:nn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Locale);
+    auto locale = OpenPosixLocale(c.Locale);
+    TFormatSettings s = InitialFormatSettings();
+    GetLocaleFormatSettings(*locale, LOCALE_USER_DEFAULT, s);
+    EXPECT_EQ(s.ShortDateFormat, c.ShortDate);
+    EXPECT_EQ(s.DateSeparator, c.DateSeparator);
+    EXPECT_EQ(s.TimeSeparator, c.TimeSeparator);
+    EXPECT_EQ(s.ShortTimeFormat, c.ShortTime);
+    EXPECT_EQ(s.LongTimeFormat, std::string(c.ShortTime) + ":ss");
+    EXPECT_EQ(s.LongDateFormat, "mmmm d, yyyy");
+    EXPECT_EQ(s.ListSeparator, ',');
+  }
+  auto hk = OpenPosixLocale("en_HK.UTF-8");
+  EXPECT_EQ(Query(*hk, LOCALE_SDATE), ", ");
+  EXPECT_EQ(Query(*hk, LOCALE_ITLZERO), "1");
+  auto ja = OpenPosixLocale("ja_JP.UTF-8");
+  EXPECT_EQ(Query(*ja, LOCALE_STIME), std::nullopt);
+  auto fa = OpenPosixLocale("fa_IR.UTF-8");
+  EXPECT_EQ(Query(*fa, LOCALE_SSHORTDATE), std::nullopt);
+  EXPECT_EQ(Query(*fa, LOCALE_ITLZERO), std::nullopt);
 }
 
 // A month is named as it stands alone, not in the form a date gives it
@@ -224,7 +263,9 @@ TEST(LocaleInfo, TheCLocaleLeavesMoneyUndefined) {
   EXPECT_EQ(Query(*c, LOCALE_SDECIMAL), ".");
   EXPECT_EQ(Query(*c, LOCALE_STHOUSAND), "");
   EXPECT_EQ(Query(*c, LOCALE_S1159), "AM");
-  EXPECT_EQ(Query(*c, LOCALE_SDATE), std::nullopt);
+  EXPECT_EQ(Query(*c, LOCALE_SSHORTDATE), "MM/dd/yy");
+  EXPECT_EQ(Query(*c, LOCALE_SLONGDATE), std::nullopt);
+  EXPECT_EQ(Query(*c, LOCALE_SLIST), std::nullopt);
 }
 
 TEST(LocaleInfo, TheQuerysBufferRules) {

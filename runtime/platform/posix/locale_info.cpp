@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "currency_layouts.h"
+#include "platform/posix/date_pictures.h"
 #include "platform/posix/single_byte_answer.h"
 #include "platform/posix/terminal_console.h"
 
@@ -283,12 +284,46 @@ class PosixLocale final : public LocaleSource {
         return c.DecimalPoint;
       case LOCALE_STHOUSAND:
         return c.ThousandsSep;
+      case LOCALE_SSHORTDATE:
+        return ShortDatePicture();
+      case LOCALE_SDATE: {
+        const std::optional<std::string> picture = ShortDatePicture();
+        if (!picture) return std::nullopt;
+        return ShortSeparator(DatePictureSeparator(*picture));
+      }
+      case LOCALE_STIME: {
+        const std::optional<TimeHour> hour = Hour();
+        if (!hour) return std::nullopt;
+        return ShortSeparator(hour->Separator);
+      }
+      case LOCALE_ITLZERO: {
+        const std::optional<TimeHour> hour = Hour();
+        if (!hour) return std::nullopt;
+        return hour->LeadingZero ? "1" : "0";
+      }
       default:
-        // The date and time formats, their separators, the list separator:
-        // POSIX has nothing that reads the same way, so the start-up's
-        // fallbacks apply.
+        // The long date format and the list separator: POSIX has nothing
+        // that reads the same way, so the start-up's fallbacks apply.
         return std::nullopt;
     }
+  }
+
+  std::optional<std::string> ShortDatePicture() const {
+    const char* format = nl_langinfo_l(D_FMT, locale_);
+    return DatePicture(format, format);
+  }
+
+  std::optional<TimeHour> Hour() const {
+    const char* format = nl_langinfo_l(T_FMT, locale_);
+    return HourOfTimeFormat(format, format, nl_langinfo_l(T_FMT_AMPM, locale_));
+  }
+
+  // A date or time separator is one to three characters long.
+  std::optional<std::string> ShortSeparator(std::optional<std::string> separator) const {
+    if (!separator || separator->empty()) return std::nullopt;
+    const std::optional<size_t> length = CharacterCount(*separator, Codeset(LOCALE_SDATE));
+    if (!length || *length > 3) return std::nullopt;
+    return separator;
   }
 
   // The terminal's character set, learnt at the first answer that is not

@@ -103,6 +103,13 @@ bool IsPrintableAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
+std::optional<size_t> CharacterCount(std::string_view text, const char* codeset) {
+  if (IsPrintableAscii(text)) return text.size();
+  const std::optional<std::u32string> characters = Decode(text, codeset);
+  if (!characters) return std::nullopt;
+  return characters->size();
+}
+
 std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer, const char* codeset,
                                             const std::string& terminal) {
   if (IsPrintableAscii(answer)) return answer;

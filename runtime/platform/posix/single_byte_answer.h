@@ -22,6 +22,10 @@ namespace rtl {
 // Printable ASCII is an answer as it stands, whatever the character sets.
 bool IsPrintableAscii(std::string_view s);
 
+// The number of characters `text` holds in the character set `codeset`;
+// nothing when they are not whole characters of it, or the set is unknown.
+std::optional<size_t> CharacterCount(std::string_view text, const char* codeset);
+
 std::optional<std::string> SingleByteAnswer(LCTYPE type, std::string answer, const char* codeset,
                                             const std::string& terminal);
 
