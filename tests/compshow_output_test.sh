@@ -86,13 +86,20 @@ grep -q '^status 101$' <<<"$report" || fail "size limit, run-time error: $report
 grep -Eq '^Runtime error 101 at \$[0-9A-F]{8,}' <<<"$report" || fail "size limit: no run-time error: $report"
 
 # A fault signal sent from outside is no fault of the program: it ends as
-# that signal, with no report.
+# that signal, with no report. It is sent once compshow waits for its line,
+# its handlers long in place.
 mkfifo "$work/never"
-sleep 5 >"$work/never" &
+sleep 600 >"$work/never" 2>/dev/null &
 writer=$!
+cleanup_extra="kill $writer 2>/dev/null"
 "$compshow" <"$work/never" >"$work/out" 2>"$work/err" &
 victim=$!
-sleep 0.3
+waiting() {
+  [ "$(readlink "/proc/$victim/exe")" = "$(readlink -f "$compshow")" ] &&
+    [ "$(awk '{print $3}' "/proc/$victim/stat")" = S ]
+}
+for _ in $(seq 200); do waiting && break; sleep 0.05; done
+waiting || fail "kill -SEGV: compshow never waited for its line"
 kill -SEGV $victim
 wait $victim
 expect_status "kill -SEGV" 139 $?

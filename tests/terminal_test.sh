@@ -35,6 +35,7 @@ row() { screen | sed -n "$1p"; }  # 1-based; trailing blanks are not shown
 shows() { screen | grep -qF -- "$1"; }
 row_is() { [ "$(row "$1")" = "$2" ]; }
 cursor() { tm display -p '#{cursor_x},#{cursor_y}'; }
+cursor_at() { [ "$(cursor)" = "$1" ]; }
 ended() { [ -f "$work/status" ]; }
 program_state() { awk '{print $3}' "/proc/$(cat "$work/pid")/stat"; }
 stopped() { [ "$(program_state)" = T ]; }
@@ -95,10 +96,9 @@ case "$mode" in
   sign)
     start "$signshow"
     wait_until "the sign" shows "Ten Million Flies"
-    sleep 0.2
+    wait_until "the wait for a key" cursor_at 0,12
     sign_shown
     only_rows 11 12
-    expect_eq "cursor while waiting" "0,12" "$(cursor)"
     # Waiting for a key takes no time: the program sleeps until input comes.
     before=$(wakeups)
     sleep 1
@@ -111,14 +111,16 @@ case "$mode" in
     tm send-keys C-z C-s
     wait_until "Ctrl-S as Backspace" row_is 13 "xy"
     # Alt with a letter arrives as Esc and the letter: the line editor has no
-    # use for it, and the line stays.
+    # use for it, and the line stays (the key typed after it shows it was read).
     tm send-keys M-a
-    sleep 0.2
-    expect_eq "Alt with a letter" "xy" "$(row 13)"
-    # Typed text with the line editor's keys: Esc erases it; Ctrl-A is
-    # typed and shows as its glyph, never as a control; Left and typing over.
+    tm send-keys -l w
+    wait_until "the key after Alt with a letter" row_is 13 "xyw"
+    # Typed text with the line editor's keys: a lone Esc erases it; Ctrl-A
+    # is typed and shows as its glyph, never as a control; Left and typing
+    # over. The next key waits for the erased line, or it would join the Esc
+    # in a sequence.
     tm send-keys Escape
-    sleep 0.3  # a lone Esc, not the start of a sequence
+    wait_until "the line erased by Esc" row_is 13 ""
     tm send-keys -l qq
     tm send-keys C-y  # erases like Esc
     tm send-keys -l ab

@@ -46,23 +46,28 @@ start() {
   local width=$1 height=$2
   shift 2
   fresh_tmux
-  rm -f "$work/status" "$work/before" "$work/after"
+  rm -f "$work/status" "$work/before"
   cat >"$work/run" <<SCRIPT
 stty -g >"$work/before"
 $(printf '%q ' "$wine_run" "$prefix" "$@")
 echo \$? >"$work/status.part"
-stty -g >"$work/after"
 mv "$work/status.part" "$work/status"
 exec sleep 600
 SCRIPT
   tm new-session -d -x "$width" -y "$height" "bash $work/run"
 }
 
+# The terminal's modes now, read from outside.
+modes() { stty -g <"$(tm display -p '#{pane_tty}')"; }
+modes_given_back() { [ "$(modes)" = "$(cat "$work/before")" ]; }
+
 finish() {  # expected-status
   wait_until "the program to end" ended || return
   expect_eq "exit status" "$1" "$(cat "$work/status")"
-  cmp -s "$work/before" "$work/after" ||
-    fail "terminal modes differ: before $(cat "$work/before") after $(cat "$work/after")"
+  # Wine's console is a process of its own: it gives the terminal its modes
+  # back a moment after the program it served has ended.
+  wait_until "the terminal's modes given back" modes_given_back ||
+    fail "terminal modes differ: before $(cat "$work/before") after $(modes)"
 }
 
 sign_shown() {
