@@ -61,7 +61,7 @@ TEST_P(WaitingPipeTest, AWriteOutThatWaitsLosesNothing) {
   std::thread reader([&] {
     if (c.interrupted) {
       for (int i = 0; i < 5; ++i) {
-        timespec pace{0, 5 * 1000 * 1000};
+        timespec pace{0, 5000000};
         nanosleep(&pace, nullptr);
         pthread_kill(writer, SIGUSR1);
       }
@@ -114,7 +114,7 @@ TEST_P(WaitingPipeTest, ARefillThatWaitsGetsTheLine) {
   pthread_t waiter = pthread_self();
   std::thread writer([&] {
     for (int i = 0; i < (c.interrupted ? 5 : 1); ++i) {
-      timespec pace{0, 5 * 1000 * 1000};
+      timespec pace{0, 5000000};
       nanosleep(&pace, nullptr);
       if (c.interrupted) pthread_kill(waiter, SIGUSR1);
     }
