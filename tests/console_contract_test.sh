@@ -33,7 +33,6 @@ start() {
     "$(printf '%q ' "$@") 2>'$work/record'; echo \$? >'$work/status'; sleep 600"
 }
 recorded() { grep -q "$1" "$work/record" 2>/dev/null; }
-cursor() { tm display -p '#{cursor_x},#{cursor_y}'; }
 shows_record() {
   tm capture-pane -p -e -N | "${run[@]}" compare "$work/record" "$(cursor)" >"$work/differences"
 }

@@ -13,28 +13,6 @@ test_mode=$mode
 source "$(dirname "$0")/test_lib.sh"
 use_tmux "rtl-terminal-$mode"
 
-expect_eq() {  # what expected actual
-  [ "$3" = "$2" ] || fail "$1: got '$3', expected '$2'"
-}
-
-# Waits up to 10 seconds for a command to succeed.
-wait_until() {  # what command...
-  local what=$1
-  shift
-  for _ in $(seq 1 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-  tm capture-pane -p | sed 's/^/  | /'
-  return 1
-}
-
-screen() { tm capture-pane -p; }
-row() { screen | sed -n "$1p"; }  # 1-based; trailing blanks are not shown
-shows() { screen | grep -qF -- "$1"; }
-row_is() { [ "$(row "$1")" = "$2" ]; }
-cursor() { tm display -p '#{cursor_x},#{cursor_y}'; }
 cursor_at() { [ "$(cursor)" = "$1" ]; }
 ended() { [ -f "$work/status" ]; }
 program_state() { awk '{print $3}' "/proc/$(cat "$work/pid")/stat"; }

@@ -14,6 +14,27 @@ fail() {
   failures=$((failures + 1))
 }
 
+# expect_eq WHAT EXPECTED ACTUAL: a failure unless the two are the same.
+expect_eq() {
+  [ "$3" = "$2" ] || fail "$1: got '$3', expected '$2'"
+}
+
+# wait_until WHAT COMMAND...: runs the command every 0.1 s until it succeeds,
+# for up to $wait_seconds; when it never does, a failure with the tmux pane
+# as it stands. A script whose programs start slowly sets more seconds.
+wait_seconds=10
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 1 $((wait_seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+  screen | sed 's/^/  | /'
+  return 1
+}
+
 # conclude NAME: the closing line, and the script's status.
 conclude() {
   [ "$failures" -eq 0 ] && echo "$1: all passed"
@@ -44,3 +65,10 @@ fresh_tmux() {
   tmux_socket="$tmux_base-$tmux_servers"
 }
 tm() { tmux -u -L "$tmux_socket" -f /dev/null "$@"; }
+
+# What the pane shows, and where its cursor stands (0-based "x,y").
+screen() { tm capture-pane -p; }
+row() { screen | sed -n "$1p"; }  # 1-based; trailing blanks are not shown
+shows() { screen | grep -qF -- "$1"; }
+row_is() { [ "$(row "$1")" = "$2" ]; }
+cursor() { tm display -p '#{cursor_x},#{cursor_y}'; }

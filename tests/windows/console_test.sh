@@ -15,28 +15,9 @@ test_mode=$mode
 source "$(dirname "$0")/../test_lib.sh"
 use_tmux "windows-console-$mode"
 
-expect_eq() {  # what expected actual
-  [ "$3" = "$2" ] || fail "$1: got '$3', expected '$2'"
-}
+# A Wine program starts slowly on a loaded machine.
+wait_seconds=30
 
-# Polls up to 30 seconds (a Wine program starts slowly on a loaded machine).
-wait_until() {  # what command...
-  local what=$1
-  shift
-  for _ in $(seq 1 300); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-  screen | sed 's/^/  | /'
-  return 1
-}
-
-screen() { tm capture-pane -p; }
-row() { screen | sed -n "$1p"; }  # 1-based; trailing blanks are not shown
-shows() { screen | grep -qF -- "$1"; }
-row_is() { [ "$(row "$1")" = "$2" ]; }
-cursor() { tm display -p '#{cursor_x},#{cursor_y}'; }
 cursor_at() { [ "$(cursor)" = "$1" ]; }
 ended() { [ -f "$work/status" ]; }
 
