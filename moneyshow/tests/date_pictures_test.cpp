@@ -1,6 +1,6 @@
 // strftime date and time formats read as the Windows regional settings
 // write them.
-#include "platform/posix/date_pictures.h"
+#include "locale/date_pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix/code_page_437.h"
+#include "console/code_page_437.h"
 
 namespace rtl {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/posix/key_decoder.h"
+#include "console/key_decoder.h"
 
 namespace rtl {
 

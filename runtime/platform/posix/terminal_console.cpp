@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/posix/cursor_report.h"
+#include "console/cursor_report.h"
 #include "platform/posix/high_byte_keys.h"
 #include "platform/posix/terminal_modes.h"
 

@@ -1,4 +1,4 @@
-#include "platform/console.h"
+#include "console/console.h"
 
 #include "platform/handles.h"
 #include "platform/windows/windows_console.h"
