@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,13 @@ using HighByteKeys = std::array<uint8_t, 128>;
 // Each byte from 128 up is typed as itself: the program's own single-byte
 // characters, as a file holds them.
 HighByteKeys HighBytesAsThemselves();
+
+// The keys of bytes 128..255 in a character set that `decode` reads (false
+// where the set has no character for the byte): the code page 437 byte of
+// the character's glyph, or 0 where there is none, where that byte is a
+// control byte, or where the set has no character for the byte. A set with
+// no character for any of them (ASCII) leaves each byte itself.
+HighByteKeys HighByteKeysOf(const std::function<bool(uint8_t byte, char32_t& character)>& decode);
 
 // A character set other than UTF-8 that writes characters in several bytes
 // (EUC-JP, GB18030, Big5 and the like), read one byte at a time.

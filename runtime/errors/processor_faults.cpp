@@ -6,6 +6,7 @@
 #include "errors/run_error.h"
 #include "lifecycle/start_up.h"
 #include "platform/handles.h"
+#include "lifecycle/floating_point_control.h"
 #include "platform/processor.h"
 
 namespace rtl {

@@ -4,6 +4,7 @@
 #include "errors/exceptions.h"
 #include "errors/processor_faults.h"
 #include "errors/run_error.h"
+#include "lifecycle/floating_point_control.h"
 #include "lifecycle/profile.h"
 #include "platform/processor.h"
 

@@ -1,7 +1,7 @@
 #include "console/console.h"
 
 #include "platform/handles.h"
-#include "platform/posix/terminal_console.h"
+#include "platform/system_console.h"
 
 namespace rtl {
 
@@ -14,10 +14,10 @@ Console* installed = nullptr;
 Console& ActiveConsole() {
   if (installed != nullptr) return *installed;
   // Made on first use, so a program that never draws never touches the
-  // terminal's modes; it lives until the process ends.
-  static Console* terminal =
-      new TerminalConsole(GetStdHandle(StdHandleKind::Input), GetStdHandle(StdHandleKind::Output));
-  return *terminal;
+  // console's modes; it lives until the process ends.
+  static Console* system =
+      MakeSystemConsole(GetStdHandle(StdHandleKind::Input), GetStdHandle(StdHandleKind::Output));
+  return *system;
 }
 
 void SetActiveConsole(Console* console) {
