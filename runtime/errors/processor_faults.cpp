@@ -4,9 +4,9 @@
 
 #include "errors/exceptions.h"
 #include "errors/run_error.h"
+#include "lifecycle/floating_point_control.h"
 #include "lifecycle/start_up.h"
 #include "platform/handles.h"
-#include "lifecycle/floating_point_control.h"
 #include "platform/processor.h"
 
 namespace rtl {
