@@ -3,7 +3,7 @@
 // under the floating-point control the system expects.
 #include "platform/windows/win32.h"
 // (the Windows header first)
-#include "locale_answers.h"
+#include "locale/locale_answers.h"
 #include "platform/windows/system_float_control.h"
 
 namespace rtl {

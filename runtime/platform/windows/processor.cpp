@@ -1,8 +1,8 @@
-// Processor faults, and the floating-point control. A fault in the program's
-// own code is claimed at once, by a vectored handler first in line; a fault
-// that arises in system code passes by, since the system may be expecting it
-// (a memory probe such as IsBadReadPtr catches its own), and is reported only
-// when nothing handled it, by the unhandled-exception filter.
+// Processor faults. A fault in the program's own code is claimed at once, by
+// a vectored handler first in line; a fault that arises in system code
+// passes by, since the system may be expecting it (a memory probe such as
+// IsBadReadPtr catches its own), and is reported only when nothing handled
+// it, by the unhandled-exception filter.
 #include "platform/windows/win32.h"
 // (the Windows header first)
 #include "platform/processor.h"
@@ -17,9 +17,6 @@ const CONTEXT* CaughtFaultContext = nullptr;
 FaultStackBounds CaughtFaultStack{0, 0};
 
 namespace {
-
-constexpr uint16_t kX87ControlWord = 0x1332;
-constexpr uint32_t kSseControl = 0x1900;
 
 // SSE faults of several exceptions at once.
 constexpr DWORD kFloatMultipleFaults = 0xC00002B4;
@@ -138,13 +135,6 @@ LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* exception) {
 }
 
 }  // namespace
-
-void SetFloatingPointControl() {
-  uint16_t control = kX87ControlWord;
-  uint32_t sse = kSseControl;
-  asm volatile("fninit\n\tfldcw %0" : : "m"(control));
-  asm volatile("ldmxcsr %0" : : "m"(sse));
-}
 
 void CatchProcessorFaults(FaultHandler handler) {
   faultHandler = handler;
