@@ -45,6 +45,39 @@ bool FillRowByRow(HANDLE output, uint32_t count, Coord first, FillRow fillRow) {
   return true;
 }
 
+// The byte a typed character is in the code page the driver shows.
+bool ShownCodePageByte(char16_t character, uint8_t& byte) {
+  WCHAR wide = character;
+  CHAR narrow = 0;
+  BOOL usedDefault = FALSE;
+  if (WideCharToMultiByte(WindowsConsole::kShownCodePage, WC_NO_BEST_FIT_CHARS, &wide, 1, &narrow,
+                          1, nullptr, &usedDefault) != 1 ||
+      usedDefault) {
+    return false;
+  }
+  byte = static_cast<uint8_t>(narrow);
+  return true;
+}
+
+using MapVirtualKeyCall = UINT(WINAPI*)(UINT, UINT);
+
+// The accent a dead key puts on the next character, as the keyboard layout
+// says; 0 for a key that is none. The layout is user32's, loaded (from the
+// system folder) only when a key comes that may be a dead key.
+char16_t DeadAccentOf(uint16_t virtualKey) {
+  constexpr UINT kVirtualKeyToCharacter = 2;  // MAPVK_VK_TO_CHAR
+  constexpr UINT kDeadKeyFlag = 0x80000000;
+  static MapVirtualKeyCall mapVirtualKey = [] {
+    HMODULE user32 = LoadLibraryExW(L"user32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return user32 == nullptr ? nullptr
+                             : reinterpret_cast<MapVirtualKeyCall>(reinterpret_cast<void*>(
+                                   GetProcAddress(user32, "MapVirtualKeyW")));
+  }();
+  if (mapVirtualKey == nullptr) return 0;
+  UINT mapped = mapVirtualKey(virtualKey, kVirtualKeyToCharacter);
+  return (mapped & kDeadKeyFlag) != 0 ? static_cast<char16_t>(mapped & 0xFFFF) : 0;
+}
+
 }  // namespace
 
 wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
@@ -55,9 +88,11 @@ wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
   return GlyphIn(WindowsConsole::kShownCodePage, byte);
 }
 
-WindowsConsole::WindowsConsole(Handle input, Handle output) : input_(input), output_(output) {
+WindowsConsole::WindowsConsole(Handle input, Handle output)
+    : input_(input), output_(output), consoleKeys_(ShownCodePageByte) {
   DWORD mode = 0;
   inputIsConsole_ = GetConsoleMode(input_, &mode) != 0;
+  outputIsConsole_ = GetConsoleMode(output_, &mode) != 0;
 }
 
 bool WindowsConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
@@ -123,12 +158,12 @@ bool WindowsConsole::ScrollBuffer(SmallRect source, SmallRect clip, Coord destin
 }
 
 uint32_t WindowsConsole::GetOutputCP() {
-  // 0 when there is no console to ask (Wine also answers 0 when standard
-  // output is a pipe); setting 0 back then fails and changes nothing.
-  return GetConsoleOutputCP();
+  // 0 where standard output is no console (as Wine answers there anyway).
+  return outputIsConsole_ ? GetConsoleOutputCP() : 0;
 }
 
 bool WindowsConsole::SetOutputCP(uint32_t codePage) {
+  if (!outputIsConsole_) return false;
   uint32_t current = GetConsoleOutputCP();
   if (current == codePage) return true;
   if (current != 0) NoteFoundOutputCP(current);
@@ -155,17 +190,19 @@ bool WindowsConsole::ReadInput(InputRecord& record) {
   }
   INPUT_RECORD r;
   DWORD got = 0;
-  if (!ReadConsoleInputA(input_, &r, 1, &got) || got != 1) return false;
+  if (!ReadConsoleInputW(input_, &r, 1, &got) || got != 1) return false;
   record.EventType = InputEventType::Other;
   if (r.EventType != KEY_EVENT) return true;
   const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
-  ConsoleKey key{k.bKeyDown != 0,
-                 k.wRepeatCount,
-                 k.wVirtualKeyCode,
-                 k.wVirtualScanCode,
-                 static_cast<uint8_t>(k.uChar.AsciiChar),
-                 k.dwControlKeyState};
-  if (KeyEventFromConsole(key, record.KeyEvent)) record.EventType = InputEventType::Key;
+  ConsoleKey key{
+      k.bKeyDown != 0,
+      k.wRepeatCount,
+      k.wVirtualKeyCode,
+      k.wVirtualScanCode,
+      k.uChar.UnicodeChar,
+      k.dwControlKeyState,
+      k.bKeyDown != 0 && k.uChar.UnicodeChar == 0 ? DeadAccentOf(k.wVirtualKeyCode) : u'\0'};
+  if (consoleKeys_.Take(key, record.KeyEvent)) record.EventType = InputEventType::Key;
   return true;
 }
 

@@ -10,6 +10,10 @@
 //   code page shows for them on a PC screen (☺, ♪, ⌂ ...), and byte 0, which
 //   Wine shows as "?", as the blank it is on a PC screen;
 // - its key events differ (see console_keys.h).
+// Keys are read as Unicode records (ReadConsoleInputW) and each character
+// becomes the driver's byte for it, so the console's input code page does not
+// decide what a typed character is: in one whose page is 65001 a single byte
+// can't even hold it. The console's own state stays as it was.
 // One difference no program can put right: Wine's console leaves the
 // terminal's signal keys on. Ctrl-Z is the terminal's job control and drops
 // what was typed with it, and Ctrl-\ makes Wine end the program with status
@@ -55,6 +59,11 @@ class WindowsConsole final : public Console {
   Handle input_;
   Handle output_;
   bool inputIsConsole_;
+  // Only a console's own code page is ever switched: Windows answers the
+  // console's page even where standard output is redirected, and switching
+  // it then would change the user's console for nothing drawn.
+  bool outputIsConsole_;
+  ConsoleKeys consoleKeys_;
   ByteKeys byteKeys_;
   bool endOfInput_ = false;
 };
