@@ -85,11 +85,13 @@ windows: windows-setup
 	@cmake --preset $(WINDOWS_PRESET) >/dev/null
 	@cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
 
-# Every test under Wine, in the build's own Wine prefix; its Wine server is
-# stopped afterwards, whatever the result.
+# Every test under Wine, in the build's own Wine prefixes (the tests' and the
+# locale cases'); their Wine servers are stopped afterwards, whatever the
+# result.
 windows-test: windows
 	@status=0; ctest --preset $(WINDOWS_PRESET) -j $(JOBS) || status=$$?; \
-	  bash scripts/wine-stop build-windows/wine-prefix; exit $$status
+	  for p in build-windows/wine-prefix build-windows/wine-prefix-locales; do \
+	    bash scripts/wine-stop $$p; done; exit $$status
 
 clean:
 	@rm -rf build build-*
