@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/system_console.h"
 #include "platform/windows/console_state.h"
 
 namespace rtl {
@@ -169,10 +170,12 @@ bool WindowsConsole::ReadInput(InputRecord& record) {
 }
 
 void WindowsConsole::Sleep(uint32_t milliseconds) {
-  // Waiting on the console's input handle returns as soon as a key comes,
-  // and is what makes Wine's console look at the terminal at all.
+  // Only input can make a key, so the wait for one lasts until the console
+  // has an input event: no look at the keyboard every millisecond, and no
+  // time spent while the user thinks. (Waiting on the input handle is also
+  // what makes Wine's console look at the terminal at all.)
   if (inputIsConsole_) {
-    WaitForSingleObject(input_, milliseconds);
+    WaitForSingleObject(input_, INFINITE);
   } else {
     ::Sleep(milliseconds);
   }
@@ -193,6 +196,10 @@ bool WindowsConsole::ReadByteKeys() {
   }
   byteKeys_.Feed(bytes, got);
   return true;
+}
+
+Console* MakeSystemConsole(Handle input, Handle output) {
+  return new WindowsConsole(input, output);
 }
 
 }  // namespace rtl
