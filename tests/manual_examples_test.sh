@@ -82,8 +82,14 @@ for page in "$@"; do
       printf '{ eval "${commands[%d]}"; } >%q 2>&1 </dev/null\n' $((n - 1)) "$dir/$n.out"
     done
   } >"$script"
-  (cd "$dir" && env -i PATH="$programs:$PATH" HOME="$work" ${TEST_LOCPATH:+LOCPATH="$TEST_LOCPATH"} \
-    timeout 60 bash "$script") || true
+  # In the locale a page's example names, or none; the rest of the
+  # environment (a sanitizer's settings, say) stays as the test run has it.
+  (
+    cd "$dir" || exit
+    unset "${!LC_@}" LANG LANGUAGE LOCPATH
+    [ -n "${TEST_LOCPATH-}" ] && export LOCPATH=$TEST_LOCPATH
+    PATH=$programs:$PATH timeout 60 bash "$script"
+  ) || true
   for ((n = 1; n <= count; n++)); do
     command=$(cat "$dir/$n.cmd")
     if ! diff <(mask_addresses <"$dir/$n.shown") <(tr -d '\r' <"$dir/$n.out" | mask_addresses) \
