@@ -97,7 +97,7 @@ LONG WINAPI OnException(EXCEPTION_POINTERS* exception) {
   caughtFault = ProcessorFault{
       kind,
       exception->ExceptionRecord->ExceptionAddress,
-      reinterpret_cast<void*>(faultContext.Rbp),
+      reinterpret_cast<void*>(FrameRegister(faultContext)),
   };
   if (exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
     // What is left of this stack holds no report: one thread of its own
