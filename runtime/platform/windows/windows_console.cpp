@@ -170,10 +170,12 @@ bool WindowsConsole::ReadInput(InputRecord& record) {
 }
 
 void WindowsConsole::Sleep(uint32_t milliseconds) {
-  // Waiting on the console's input handle returns as soon as a key comes,
-  // and is what makes Wine's console look at the terminal at all.
+  // Only input can make a key, so the wait for one lasts until the console
+  // has an input event: no look at the keyboard every millisecond, and no
+  // time spent while the user thinks. (Waiting on the input handle is also
+  // what makes Wine's console look at the terminal at all.)
   if (inputIsConsole_) {
-    WaitForSingleObject(input_, milliseconds);
+    WaitForSingleObject(input_, INFINITE);
   } else {
     ::Sleep(milliseconds);
   }
