@@ -9,24 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix/code_page_437.h"
-
 namespace rtl {
-
-HighByteKeys HighByteKeysOf(const std::function<bool(uint8_t byte, char32_t& character)>& decode) {
-  HighByteKeys keys{};
-  bool any = false;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    char32_t character;
-    if (!decode(static_cast<uint8_t>(128 + i), character)) continue;
-    any = true;
-    // The glyphs of the control range are not typed: the line editor would
-    // take their bytes as its keys.
-    uint8_t b;
-    if (Cp437ByteOf(character, b) && b >= 32 && b != 127) keys[i] = b;
-  }
-  return any ? keys : HighBytesAsThemselves();
-}
 
 namespace {
 

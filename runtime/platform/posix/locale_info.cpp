@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "currency_layouts.h"
-#include "platform/posix/date_pictures.h"
+#include "locale/currency_layouts.h"
+#include "locale/date_pictures.h"
 #include "platform/posix/single_byte_answer.h"
 #include "platform/posix/terminal_console.h"
 

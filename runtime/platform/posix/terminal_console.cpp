@@ -15,9 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/posix/cursor_report.h"
+#include "console/cursor_report.h"
 #include "platform/posix/high_byte_keys.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/system_console.h"
 
 namespace rtl {
 
@@ -386,6 +387,10 @@ void TerminalConsole::Send(const std::string& bytes) {
   WriteHandle(output_, reinterpret_cast<const uint8_t*>(bytes.data()),
               static_cast<uint32_t>(bytes.size()), written);
   drawing_ = wasDrawing;
+}
+
+Console* MakeSystemConsole(Handle input, Handle output) {
+  return new TerminalConsole(input, output);
 }
 
 }  // namespace rtl

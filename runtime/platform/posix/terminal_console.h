@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/terminal_screen.h"
 #include "platform/handles.h"
-#include "platform/posix/key_decoder.h"
-#include "platform/posix/terminal_screen.h"
 
 namespace rtl {
 

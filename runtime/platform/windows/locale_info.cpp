@@ -2,7 +2,7 @@
 // answers, in the ANSI code page of the locale asked about.
 #include "platform/windows/win32.h"
 // (the Windows header first)
-#include "locale_answers.h"
+#include "locale/locale_answers.h"
 
 namespace rtl {
 

@@ -1,5 +1,4 @@
-// Processor faults through a vectored exception handler, and the
-// floating-point control.
+// Processor faults through a vectored exception handler.
 #include "platform/windows/win32.h"
 // (the Windows header first)
 #include "platform/processor.h"
@@ -14,9 +13,6 @@ const CONTEXT* CaughtFaultContext = nullptr;
 FaultStackBounds CaughtFaultStack{0, 0};
 
 namespace {
-
-constexpr uint16_t kX87ControlWord = 0x1332;
-constexpr uint32_t kSseControl = 0x1900;
 
 // SSE faults of several exceptions at once.
 constexpr DWORD kFloatMultipleFaults = 0xC00002B4;
@@ -111,13 +107,6 @@ LONG WINAPI OnException(EXCEPTION_POINTERS* exception) {
 }
 
 }  // namespace
-
-void SetFloatingPointControl() {
-  uint16_t control = kX87ControlWord;
-  uint32_t sse = kSseControl;
-  asm volatile("fninit\n\tfldcw %0" : : "m"(control));
-  asm volatile("ldmxcsr %0" : : "m"(sse));
-}
 
 void CatchProcessorFaults(FaultHandler handler) {
   faultHandler = handler;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/system_console.h"
 #include "platform/windows/console_state.h"
 
 namespace rtl {
@@ -193,6 +194,10 @@ bool WindowsConsole::ReadByteKeys() {
   }
   byteKeys_.Feed(bytes, got);
   return true;
+}
+
+Console* MakeSystemConsole(Handle input, Handle output) {
+  return new WindowsConsole(input, output);
 }
 
 }  // namespace rtl

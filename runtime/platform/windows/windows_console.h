@@ -16,9 +16,9 @@
 // 0; on Windows both are keys (26, ignored by the line editor, and 28).
 // A standard input that is no console gives its bytes as keys, and its end
 // is the end of input.
-#include "platform/console.h"
+#include "console/console.h"
+#include "console/console_keys.h"
 #include "platform/handles.h"
-#include "platform/windows/console_keys.h"
 
 namespace rtl {
 
