@@ -147,7 +147,9 @@ bool ConsoleFrame::SetOutputCP(uint32_t codePage) {
 
 void ConsoleFrame::SendWrites() {
   if (charactersPending_) ShowPage(pendingPage_);
-  for (const auto& [y, row] : rows_) {
+  for (const auto& entry : rows_) {
+    const int16_t y = entry.first;
+    const PendingRow& row = entry.second;
     // Each run of cells written, one call for it.
     auto send = [&](uint8_t kind, auto write) {
       for (size_t x = 0; x < row.written.size();) {

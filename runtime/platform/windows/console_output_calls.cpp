@@ -49,18 +49,16 @@ bool ConsoleOutputCalls::WriteCharacters(const uint8_t* bytes, uint32_t count, C
   return WriteConsoleOutputCharacterW(output_, glyphs.data(), count, ToCoord(first), &done) != 0;
 }
 
-bool ConsoleOutputCalls::WriteAttributes(const uint16_t* attributes, uint32_t count,
-                                         Coord first) {
+bool ConsoleOutputCalls::WriteAttributes(const uint16_t* attributes, uint32_t count, Coord first) {
   DWORD done = 0;
   return WriteConsoleOutputAttribute(output_, attributes, count, ToCoord(first), &done) != 0;
 }
 
-bool ConsoleOutputCalls::FillCharacter(uint8_t ch, uint32_t count, Coord first,
-                                       uint32_t codePage) {
+bool ConsoleOutputCalls::FillCharacter(uint8_t ch, uint32_t count, Coord first, uint32_t codePage) {
   DWORD done = 0;
   if (IsControlByte(ch)) {
-    return FillConsoleOutputCharacterW(output_, CellCharacter(ch, codePage), count,
-                                       ToCoord(first), &done) != 0;
+    return FillConsoleOutputCharacterW(output_, CellCharacter(ch, codePage), count, ToCoord(first),
+                                       &done) != 0;
   }
   return FillConsoleOutputCharacterA(output_, static_cast<CHAR>(ch), count, ToCoord(first),
                                      &done) != 0;
@@ -72,8 +70,7 @@ bool ConsoleOutputCalls::FillAttribute(uint16_t attribute, uint32_t count, Coord
 }
 
 bool ConsoleOutputCalls::ScrollBuffer(SmallRect source, SmallRect clip, Coord destination,
-                                      uint8_t fillChar, uint16_t fillAttribute,
-                                      uint32_t codePage) {
+                                      uint8_t fillChar, uint16_t fillAttribute, uint32_t codePage) {
   SMALL_RECT from = ToRect(source);
   SMALL_RECT within = ToRect(clip);
   CHAR_INFO fill{};

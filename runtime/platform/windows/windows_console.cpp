@@ -28,8 +28,7 @@ wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
   return GlyphIn(WindowsConsole::kShownCodePage, byte);
 }
 
-WindowsConsole::WindowsConsole(Handle input, Handle output)
-    : input_(input), outputCalls_(output) {
+WindowsConsole::WindowsConsole(Handle input, Handle output) : input_(input), outputCalls_(output) {
   DWORD mode = 0;
   inputIsConsole_ = GetConsoleMode(input_, &mode) != 0;
   liveConsole = this;
