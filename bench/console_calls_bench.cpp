@@ -132,6 +132,7 @@ class Player final : public Console {
   }
   bool InputEnded() override { return nextKey_ >= kGame.size() && console_.InputEnded(); }
   void Flush() override { console_.Flush(); }
+  void ShowFrame(bool last) override { console_.ShowFrame(last); }
 
   // A frame ends: its calls, and the screen as it stands.
   void EndFrame() {

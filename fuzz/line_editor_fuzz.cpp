@@ -230,8 +230,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WindowWatch console(layout);
   rtl::testing::ActiveConsoleScope scope(console);
   rtl::InOutRes = 0;
-  rtl::ScanCode = 0;
-  rtl::SpecialKey = false;
   rtl::CrtStart();
 
   fuzzing::WindowModel screen(layout);

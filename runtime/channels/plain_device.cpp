@@ -1,6 +1,7 @@
 #include "channels/plain_device.h"
 
 #include "channels/io_results.h"
+#include "console/console.h"
 #include "errors/run_error.h"
 #include "lifecycle/profile.h"
 #include "lifecycle/start_up.h"
@@ -45,6 +46,9 @@ uint16_t IoResultFromSystemError(uint32_t error) {
 
 void PlainWriteOut(TextRec& t) {
   if (t.BufPos == 0) return;
+  // Drawing that waits for its frame goes out first, whatever the handle:
+  // standard error may be the same terminal.
+  ShowPendingFrame();
   uint32_t written = 0;
   uint32_t error = WriteHandle(t.Handle, t.Buffer, t.BufPos, written);
   if (error != 0) InOutRes = IoResultFromSystemError(error);

@@ -8,6 +8,8 @@ namespace rtl {
 namespace {
 
 Console* installed = nullptr;
+// The platform's console, once made.
+Console* systemConsole = nullptr;
 
 }  // namespace
 
@@ -15,13 +17,23 @@ Console& ActiveConsole() {
   if (installed != nullptr) return *installed;
   // Made on first use, so a program that never draws never touches the
   // console's modes; it lives until the process ends.
-  static Console* system =
-      MakeSystemConsole(GetStdHandle(StdHandleKind::Input), GetStdHandle(StdHandleKind::Output));
-  return *system;
+  if (systemConsole == nullptr) {
+    systemConsole =
+        MakeSystemConsole(GetStdHandle(StdHandleKind::Input), GetStdHandle(StdHandleKind::Output));
+  }
+  return *systemConsole;
 }
 
 void SetActiveConsole(Console* console) {
   installed = console;
+}
+
+void ShowPendingFrame() {
+  if (systemConsole != nullptr) systemConsole->ShowFrame(false);
+}
+
+void ShowLastFrame() {
+  if (systemConsole != nullptr) systemConsole->ShowFrame(true);
 }
 
 }  // namespace rtl

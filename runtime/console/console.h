@@ -99,6 +99,11 @@ class Console {
   // do. The terminal console keeps the drawing for the frame it sends when
   // the program waits, and sends nothing here.
   virtual void Flush() = 0;
+  // Sends what was drawn and is not on the screen yet. A console whose
+  // operations act at once has nothing to send; the terminal console keeps
+  // its drawing for one frame. `last`: the program ends, nothing more will
+  // be drawn.
+  virtual void ShowFrame(bool last) { (void)last; }
 };
 
 // The console the screen driver uses: the platform's, made on first use (so a
@@ -106,5 +111,12 @@ class Console {
 // installed another.
 Console& ActiveConsole();
 void SetActiveConsole(Console* console);
+
+// Output that passes by the screen driver (a plain write, a report) may go to
+// the terminal the platform's console draws on: the run-time shows what was
+// drawn before it. Nothing when the program never drew.
+void ShowPendingFrame();
+// The same once the program ends.
+void ShowLastFrame();
 
 }  // namespace rtl

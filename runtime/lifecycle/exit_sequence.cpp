@@ -1,6 +1,7 @@
 #include "lifecycle/exit_sequence.h"
 
 #include "channels/text_output.h"
+#include "console/console.h"
 #include "errors/error_report.h"
 #include "errors/run_error.h"
 #include "platform/handles.h"
@@ -29,7 +30,9 @@ void Halt(int32_t code) {
       RunError(number, caller.Address, caller.Frame);
     }
   }
-  // The platform gives back what it holds (a terminal's modes) on the way out.
+  // What was drawn is shown before the end; the platform gives back what it
+  // holds (a terminal's modes) on the way out.
+  ShowLastFrame();
   ExitProcess(ExitCode);
 }
 

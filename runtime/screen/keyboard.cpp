@@ -9,12 +9,6 @@
 
 namespace rtl {
 
-uint8_t ScanCode = 0;
-bool SpecialKey = false;
-bool DoingNumChars = false;
-uint8_t DoingNumCode = 0;
-bool AltKeyDown = false;
-
 namespace {
 
 constexpr uint8_t kTab = 9;

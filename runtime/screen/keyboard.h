@@ -3,6 +3,8 @@
 // ReadKey gives, extended keys as 0 and then their code.
 #include <cstdint>
 
+#include "screen/screen_state.h"
+
 namespace rtl {
 
 // KeyPressed takes the console's events until one makes a key;
@@ -11,13 +13,6 @@ namespace rtl {
 // CtrlZ at once instead of waiting for ever.
 bool KeyPressed();
 uint8_t ReadKey();
-
-// Keyboard state, shared by KeyPressed and ReadKey.
-extern uint8_t ScanCode;      // the pending key, 0 when none is pending
-extern bool SpecialKey;       // the pending key is an extended key's code
-extern bool DoingNumChars;    // a code is being typed on the keypad with Alt
-extern uint8_t DoingNumCode;  // the code typed so far
-extern bool AltKeyDown;       // the console reported an Alt key going down, not yet up
 
 // A scan code decoded under the modifier state of its key event.
 struct DecodedKey {

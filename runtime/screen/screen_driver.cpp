@@ -13,12 +13,6 @@
 
 namespace rtl {
 
-uint8_t TextAttr = 0;
-int32_t WindMinX = 0;
-int32_t WindMinY = 0;
-int32_t WindMaxX = 0;
-int32_t WindMaxY = 0;
-
 namespace {
 
 constexpr uint8_t kBlank = 32;
@@ -108,17 +102,7 @@ void AssignCrt(TextRec& t) {
 }
 
 void CrtStart() {
-  ScreenBufferInfo info{};
-  ActiveConsole().GetWindowInfo(info);
-  TextAttr = static_cast<uint8_t>(info.Attributes & 0xFF);
-  WindMinX = info.Window.Left + 1;
-  WindMinY = info.Window.Top + 1;
-  WindMaxX = info.Window.Right + 1;
-  WindMaxY = info.Window.Bottom + 1;
-
-  DoingNumChars = false;
-  DoingNumCode = 0;
-  AltKeyDown = false;
+  ResetScreenState();
 
   // Nothing has passed through the plain records yet, so they are simply
   // replaced.

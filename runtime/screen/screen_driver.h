@@ -6,19 +6,9 @@
 #include <cstdint>
 
 #include "channels/text_rec.h"
+#include "screen/screen_state.h"
 
 namespace rtl {
-
-// The attribute every cell the driver writes, fills or scrolls in gets; taken
-// from the console at start.
-extern uint8_t TextAttr;
-
-// The window, 1-based screen-buffer columns and rows, inclusive; set once at
-// start to the part of the screen buffer the console shows.
-extern int32_t WindMinX;
-extern int32_t WindMinY;
-extern int32_t WindMaxX;
-extern int32_t WindMaxY;
 
 // Clears the window in TextAttr and puts the cursor at window cell (1, 1).
 void ClrScr();

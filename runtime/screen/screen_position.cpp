@@ -7,9 +7,6 @@
 
 namespace rtl {
 
-int32_t CurrX = 0;
-int32_t CurrY = 0;
-
 namespace {
 
 constexpr uint8_t kBel = 7;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "screen/screen_state.h"
 
 namespace rtl {
 
@@ -14,10 +15,6 @@ Coord ScreenCell(int32_t x, int32_t y);
 // The console's screen buffer record. Where there is no console, it reads
 // as a window of one cell at (1, 1), the cursor there and attribute 0.
 ScreenBufferInfo ReadScreenBufferInfo();
-
-// 1-based screen-buffer column and row of the next cell to write.
-extern int32_t CurrX;
-extern int32_t CurrY;
 
 // Shows bytes in the system's single-byte code page for one batch or edit;
 // the returned page is the one to give back at its end.

@@ -99,8 +99,8 @@ class FramedConsole final : public Console {
   }
   bool InputEnded() override { return screen_.InputEnded(); }
   void Flush() override { screen_.Flush(); }
+  void ShowFrame(bool) override { frame_.Send(); }
 
-  // What a program's end, or other output to the console, sends.
   void Send() { frame_.Send(); }
 
   MemoryConsoleCalls Calls;

@@ -18,8 +18,6 @@ class ScreenSession {
  public:
   explicit ScreenSession(Console& console) : scope_(console) {
     InOutRes = 0;
-    ScanCode = 0;
-    SpecialKey = false;
     CrtStart();
   }
 

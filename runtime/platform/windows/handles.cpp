@@ -5,7 +5,6 @@
 #include "platform/handles.h"
 #include "platform/os_error.h"
 #include "platform/windows/console_state.h"
-#include "platform/windows/windows_console.h"
 
 namespace rtl {
 
@@ -22,9 +21,6 @@ Handle GetStdHandle(StdHandleKind kind) {
 }
 
 uint32_t WriteHandle(Handle handle, const uint8_t* bytes, uint32_t count, uint32_t& written) {
-  // Drawing that waits for its frame goes out first, whatever the handle:
-  // standard error may be the same console.
-  ShowConsoleFrame();
   // One WriteFile: a blocking file or pipe takes everything or fails, and a
   // console in a Unicode code page may count characters, not bytes, so
   // writing "the rest" again would repeat text. A short count, none at all
@@ -37,8 +33,6 @@ uint32_t WriteHandle(Handle handle, const uint8_t* bytes, uint32_t count, uint32
 }
 
 uint32_t ReadHandle(Handle handle, uint8_t* bytes, uint32_t capacity, uint32_t& got) {
-  // The read may wait.
-  ShowConsoleFrame();
   DWORD done = 0;
   got = 0;
   if (!ReadFile(handle, bytes, capacity, &done, nullptr)) return GetLastError();
@@ -75,9 +69,6 @@ void IgnoreWriteSignals() {
 }
 
 void ExitProcess(int32_t code) {
-  // What was drawn goes out in the code page it was drawn in, before the
-  // console's own page is given back.
-  ShowConsoleFrame();
   GiveConsoleBack();
   ::ExitProcess(static_cast<UINT>(code));
 }

@@ -1,4 +1,8 @@
-// Processor faults through a vectored exception handler.
+// Processor faults. A fault in the program's own code is claimed at once, by
+// a vectored handler first in line; a fault that arises in system code
+// passes by, since the system may be expecting it (a memory probe such as
+// IsBadReadPtr catches its own), and is reported only when nothing handled
+// it, by the unhandled-exception filter.
 #include "platform/windows/win32.h"
 // (the Windows header first)
 #include "platform/processor.h"
@@ -77,16 +81,21 @@ bool KindOfFault(DWORD code, FaultKind& kind) {
   }
 }
 
+// The program's own image, where its own code lies.
+bool InProgramImage(const void* address) {
+  auto base = reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  auto at = reinterpret_cast<uintptr_t>(address);
+  return at >= base && at - base < nt->OptionalHeader.SizeOfImage;
+}
+
 DWORD WINAPI ReportOnOwnThread(void*) {
   faultHandler(caughtFault);
   return 0;  // not reached: the handler ends the process
 }
 
-LONG WINAPI OnException(EXCEPTION_POINTERS* exception) {
-  FaultKind kind;
-  if (!KindOfFault(exception->ExceptionRecord->ExceptionCode, kind)) {
-    return EXCEPTION_CONTINUE_SEARCH;
-  }
+[[noreturn]] void ReportFault(EXCEPTION_POINTERS* exception, FaultKind kind) {
   faultContext = *exception->ContextRecord;
   GetCurrentThreadStackLimits(&CaughtFaultStack.Low, &CaughtFaultStack.Top);
   CaughtFaultContext = &faultContext;
@@ -103,7 +112,26 @@ LONG WINAPI OnException(EXCEPTION_POINTERS* exception) {
     if (reporter != nullptr) WaitForSingleObject(reporter, INFINITE);
   }
   faultHandler(caughtFault);
-  return EXCEPTION_CONTINUE_SEARCH;  // not reached: the handler ends the process
+  __builtin_unreachable();  // the handler ends the process
+}
+
+LONG WINAPI OnFirstChance(EXCEPTION_POINTERS* exception) {
+  FaultKind kind;
+  if (!KindOfFault(exception->ExceptionRecord->ExceptionCode, kind) ||
+      !InProgramImage(exception->ExceptionRecord->ExceptionAddress)) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  ReportFault(exception, kind);
+}
+
+LPTOP_LEVEL_EXCEPTION_FILTER filterBefore = nullptr;
+
+// Nothing handled it: a fault anywhere ends the program with its report;
+// any other exception goes where it went before.
+LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* exception) {
+  FaultKind kind;
+  if (KindOfFault(exception->ExceptionRecord->ExceptionCode, kind)) ReportFault(exception, kind);
+  return filterBefore != nullptr ? filterBefore(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
@@ -112,9 +140,10 @@ void CatchProcessorFaults(FaultHandler handler) {
   faultHandler = handler;
   ULONG kept = kStackKeptForOverflow;
   SetThreadStackGuarantee(&kept);
-  // First in line: the program's faults are reported before anything else
-  // sees them.
-  AddVectoredExceptionHandler(1, OnException);
+  // First in line: the program's own faults are reported before any handler
+  // of the system's can take them for its own.
+  AddVectoredExceptionHandler(1, OnFirstChance);
+  filterBefore = SetUnhandledExceptionFilter(OnUnhandled);
 }
 
 }  // namespace rtl

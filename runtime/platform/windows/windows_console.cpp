@@ -8,8 +8,6 @@ namespace rtl {
 
 namespace {
 
-// The console whose frame other output to the console must follow.
-WindowsConsole* liveConsole = nullptr;
 
 wchar_t GlyphIn(uint32_t codePage, uint8_t byte) {
   char c = static_cast<char>(byte);
@@ -31,11 +29,6 @@ wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
 WindowsConsole::WindowsConsole(Handle input, Handle output) : input_(input), outputCalls_(output) {
   DWORD mode = 0;
   inputIsConsole_ = GetConsoleMode(input_, &mode) != 0;
-  liveConsole = this;
-}
-
-void ShowConsoleFrame() {
-  if (liveConsole != nullptr) liveConsole->ShowFrame();
 }
 
 // The output side is the frame's (console_frame.h): the screen buffer's
@@ -114,10 +107,12 @@ bool WindowsConsole::ReadInput(InputRecord& record) {
 
 void WindowsConsole::Sleep(uint32_t milliseconds) {
   frame_.Send();
-  // Waiting on the console's input handle returns as soon as a key comes,
-  // and is what makes Wine's console look at the terminal at all.
+  // Only input can make a key, so the wait for one lasts until the console
+  // has an input event: no look at the keyboard every millisecond, and no
+  // time spent while the user thinks. (Waiting on the input handle is also
+  // what makes Wine's console look at the terminal at all.)
   if (inputIsConsole_) {
-    WaitForSingleObject(input_, milliseconds);
+    WaitForSingleObject(input_, INFINITE);
   } else {
     ::Sleep(milliseconds);
   }

@@ -46,8 +46,7 @@ class WindowsConsole final : public Console {
   bool InputEnded() override;
   void Flush() override {}
 
-  // Puts the frame's pending drawing on the console.
-  void ShowFrame() { frame_.Send(); }
+  void ShowFrame(bool) override { frame_.Send(); }
 
   // The code page the driver shows bytes in: the PC's, whose bytes 0xB0 to
   // 0xDF are lines and corners, so the frames the programs draw look like
@@ -65,11 +64,6 @@ class WindowsConsole final : public Console {
   ByteKeys byteKeys_;
   bool endOfInput_ = false;
 };
-
-// Puts the drawing of the console that the screen driver uses on the screen,
-// if it has any pending: other output to the console (a report, say) must
-// come after what was drawn before it, and so must the program's end.
-void ShowConsoleFrame();
 
 // The character a cell shows for `byte` in the code page `codePage`: the
 // code page's own, or for a control byte its glyph (in code page 437 where

@@ -217,5 +217,30 @@ TEST(ReadKey, GivesCtrlZAtOnceWhenInputHasEnded) {
   EXPECT_EQ(console.Sleeps(), 0);
 }
 
+// Whatever one session leaves (a pending extended key, a keypad code half
+// typed with Alt held, another window) is gone once the driver starts again.
+TEST(CrtStart, SetsEveryFieldOfTheScreenStateAfresh) {
+  {
+    MemoryConsole first;
+    ScreenSession session(first);
+    first.QueueKey(NamedKey::Right);
+    EXPECT_EQ(ReadKey(), 0);  // Right's code is left pending
+    first.QueueKeyDown(kVkAlt, 56, 0, kAltGr);
+    first.QueueKeyDown(0x27, 77, 0, kAltGr | ENHANCED_KEY);  // the keypad's 6
+    EXPECT_TRUE(KeyPressed());
+  }
+  MemoryConsole second(40, 12, SmallRect{2, 3, 30, 8}, 0x1F);
+  ScreenSession session(second);
+  EXPECT_FALSE(KeyPressed());
+  second.QueueKeyUp(kVkAlt, 56, 0, 0);
+  second.QueueText("k");
+  EXPECT_EQ(ReadKey(), 'k');
+  EXPECT_EQ(TextAttr, 0x1F);
+  EXPECT_EQ(WindMinX, 3);
+  EXPECT_EQ(WindMinY, 4);
+  EXPECT_EQ(WindMaxX, 31);
+  EXPECT_EQ(WindMaxY, 9);
+}
+
 }  // namespace
 }  // namespace rtl
