@@ -8,7 +8,6 @@ namespace rtl {
 
 namespace {
 
-
 wchar_t GlyphIn(uint32_t codePage, uint8_t byte) {
   char c = static_cast<char>(byte);
   WCHAR w = 0;
