@@ -10,6 +10,7 @@
 #include "platform/windows/fault_context.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace rtl {
 
@@ -33,12 +34,39 @@ FaultHandler faultHandler = nullptr;
 CONTEXT faultContext;
 ProcessorFault caughtFault;
 
+// SSE's control and status register at the fault. 32-bit Windows reports
+// every SSE fault as one of the two codes above and leaves the kind to its
+// status flags; the register is in the processor state's FXSAVE area.
+uint32_t SseStatus(const CONTEXT& context) {
+#if defined(_WIN64)
+  return context.MxCsr;
+#else
+  constexpr size_t kMxcsrInFxsave = 24;
+  uint32_t status = 0;
+  std::memcpy(&status, context.ExtendedRegisters + kMxcsrInFxsave, sizeof status);
+  return status;
+#endif
+}
+
+// The exception an SSE fault raised: a status flag whose mask bit (seven
+// places up) is clear.
+FaultKind KindOfSseFault(const CONTEXT& context) {
+  constexpr uint32_t kInvalid = 1, kZeroDivide = 4, kOverflow = 8, kUnderflow = 16;
+  const uint32_t status = SseStatus(context);
+  const uint32_t raised = status & ~(status >> 7) & 0x3F;
+  if ((raised & kInvalid) != 0) return FaultKind::InvalidFloatingPointOperation;
+  if ((raised & kZeroDivide) != 0) return FaultKind::FloatingPointDivisionByZero;
+  if ((raised & kOverflow) != 0) return FaultKind::FloatingPointOverflow;
+  if ((raised & kUnderflow) != 0) return FaultKind::FloatingPointUnderflow;
+  return FaultKind::InvalidFloatingPointOperation;
+}
+
 // The kind of a fault, or false for an exception that is no processor fault
 // (a C++ exception on its way, a debugger's notice): those go on to the
 // handlers that expect them. (A division whose quotient does not fit, the
 // most negative number divided by -1, is an integer overflow on Windows;
 // Wine reports it as a division by zero, and so does the report then.)
-bool KindOfFault(DWORD code, FaultKind& kind) {
+bool KindOfFault(DWORD code, const CONTEXT& context, FaultKind& kind) {
   switch (code) {
     case EXCEPTION_INT_DIVIDE_BY_ZERO:
       kind = FaultKind::IntegerDivisionByZero;
@@ -59,9 +87,11 @@ bool KindOfFault(DWORD code, FaultKind& kind) {
     case EXCEPTION_FLT_DENORMAL_OPERAND:
     case EXCEPTION_FLT_INEXACT_RESULT:
     case EXCEPTION_FLT_STACK_CHECK:
+      kind = FaultKind::InvalidFloatingPointOperation;
+      return true;
     case kFloatMultipleFaults:
     case kFloatMultipleTraps:
-      kind = FaultKind::InvalidFloatingPointOperation;
+      kind = KindOfSseFault(context);
       return true;
     case EXCEPTION_ACCESS_VIOLATION:
     case EXCEPTION_IN_PAGE_ERROR:
@@ -102,7 +132,7 @@ DWORD WINAPI ReportOnOwnThread(void*) {
   caughtFault = ProcessorFault{
       kind,
       exception->ExceptionRecord->ExceptionAddress,
-      reinterpret_cast<void*>(faultContext.Rbp),
+      reinterpret_cast<void*>(FrameRegister(faultContext)),
   };
   if (exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
     // What is left of this stack holds no report: one thread of its own
@@ -117,7 +147,7 @@ DWORD WINAPI ReportOnOwnThread(void*) {
 
 LONG WINAPI OnFirstChance(EXCEPTION_POINTERS* exception) {
   FaultKind kind;
-  if (!KindOfFault(exception->ExceptionRecord->ExceptionCode, kind) ||
+  if (!KindOfFault(exception->ExceptionRecord->ExceptionCode, *exception->ContextRecord, kind) ||
       !InProgramImage(exception->ExceptionRecord->ExceptionAddress)) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
@@ -130,7 +160,8 @@ LPTOP_LEVEL_EXCEPTION_FILTER filterBefore = nullptr;
 // any other exception goes where it went before.
 LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* exception) {
   FaultKind kind;
-  if (KindOfFault(exception->ExceptionRecord->ExceptionCode, kind)) ReportFault(exception, kind);
+  if (KindOfFault(exception->ExceptionRecord->ExceptionCode, *exception->ContextRecord, kind))
+    ReportFault(exception, kind);
   return filterBefore != nullptr ? filterBefore(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
