@@ -19,9 +19,6 @@ struct ConsoleKey {
   uint16_t VirtualScanCode;
   char16_t UnicodeChar;
   uint32_t ControlKeyState;
-  // For a dead key, the accent the keyboard layout says it puts on the next
-  // character; 0 for any other key, and where the layout does not say.
-  char16_t DeadAccent = 0;
 };
 
 // The byte of a typed character in the code page the screen driver works
@@ -31,10 +28,8 @@ using DriverByteOf = bool (*)(char16_t character, uint8_t& byte);
 // The key events a Windows console's records make, each character as the
 // driver's byte.
 // - A dead key (a character key going down with character 0, Ctrl and Alt
-//   not held) types nothing itself: the next character is the one it
-//   composes. A console that composes gives that character in the next
-//   record; where the next record holds the bare letter and the accent is
-//   known, it is composed here.
+//   not held) types nothing itself: the console gives the character it
+//   composes with the next key in that key's record.
 // - Wine's console, on a terminal, reports two things differently, and both
 //   are put right here: a lone Esc comes with character 0, where Windows
 //   gives 27 (the line editor would see an extended key); and a key sent in
@@ -49,14 +44,7 @@ class ConsoleKeys {
 
  private:
   DriverByteOf byteOf_;
-  bool afterDeadKey_ = false;
-  char16_t deadAccent_ = 0;
 };
-
-// The character an accent (as a dead key names it: the spacing accent) and a
-// letter compose; the letter itself where they compose none, and the accent
-// alone after a blank.
-char16_t ComposedCharacter(char16_t accent, char16_t letter);
 
 // The keys of a standard input that is a file or a pipe: each byte is the
 // key that types it. CR, LF and CR LF are each one Enter; byte 0 types

@@ -55,14 +55,13 @@ struct TypedCase {
 
 constexpr uint16_t kVkOem6 = 0xDD;  // the acute accent's key of a German keyboard
 constexpr uint16_t kVkOem5 = 0xDC;  // its circumflex's
-constexpr uint16_t kVkOem1 = 0xBA;  // a Spanish keyboard's grave accent and diaeresis
 
 bool IsModifier(uint16_t vk) {
   return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
 }
 
-ConsoleKey Down(uint16_t vk, uint16_t scan, char16_t ch, uint32_t state = 0, char16_t accent = 0) {
-  return ConsoleKey{true, 1, vk, scan, ch, state, accent};
+ConsoleKey Down(uint16_t vk, uint16_t scan, char16_t ch, uint32_t state = 0) {
+  return ConsoleKey{true, 1, vk, scan, ch, state};
 }
 ConsoleKey Up(uint16_t vk, uint16_t scan, char16_t ch = 0) {
   return ConsoleKey{false, 1, vk, scan, ch, 0};
@@ -76,29 +75,18 @@ TEST(ConsoleKeys, TypeTheCharactersTheyStandForInTheDriversCodePage) {
       {"one the driver's code page lacks types nothing",
        {Down('E', 18, u'\u20AC', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED), Down('X', 45, u'x')},
        {'x'}},
-      // Dead keys: the accent's key types nothing; the next letter is
-      // composed with it, by the console or here.
+      // A dead key types nothing itself; the console gives the letter it
+      // composes in the next key's record.
       {"a dead key, the console composing",
        {Down(kVkOem6, 13, 0), Up(kVkOem6, 13), Down('E', 18, u'\u00E9'), Up('E', 18)},
        {0x82}},
-      {"a dead key whose accent is known, the bare letter after it",
-       {Down(kVkOem6, 13, 0, 0, u'\u00B4'), Up(kVkOem6, 13), Down('E', 18, u'e')},
-       {0x82}},
-      {"the same, the console composing",
-       {Down(kVkOem6, 13, 0, 0, u'\u00B4'), Down('E', 18, u'\u00E9')},
-       {0x82}},
       {"Shift between the accent and a capital",
-       {Down(kVkOem6, 13, 0, 0, u'\u00B4'), Down(VK_SHIFT, 42, 0, SHIFT_PRESSED),
-        Down('E', 18, u'E', SHIFT_PRESSED)},
+       {Down(kVkOem6, 13, 0), Down(VK_SHIFT, 42, 0, SHIFT_PRESSED),
+        Down('E', 18, u'\u00C9', SHIFT_PRESSED)},
        {0x90}},
-      {"circumflex", {Down(kVkOem5, 41, 0, 0, u'^'), Down('A', 30, u'a')}, {0x83}},
-      {"diaeresis", {Down(kVkOem1, 26, 0, SHIFT_PRESSED, u'\u00A8'), Down('U', 22, u'u')}, {0x81}},
-      {"tilde", {Down(kVkOem1, 26, 0, 0, u'~'), Down('N', 49, u'n')}, {0xA4}},
-      {"an accent and a blank: the accent", {Down(kVkOem1, 26, 0, 0, u'`'), Down(' ', 57, u' ')},
-       {'`'}},
-      {"a letter it does not compose with stays itself",
-       {Down(kVkOem5, 41, 0, 0, u'^'), Down('X', 45, u'x'), Down('A', 30, u'a')},
-       {'x', 'a'}},
+      {"a dead key pressed twice: the accent itself",
+       {Down(kVkOem5, 41, 0), Down(kVkOem5, 41, u'^')},
+       {'^'}},
       // Not dead keys: Ctrl with a character key, and keys that type no
       // character.
       {"Ctrl-2 types NUL, as an extended key", {Down('2', 3, 0, LEFT_CTRL_PRESSED)}, {0}},

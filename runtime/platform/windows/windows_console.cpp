@@ -29,25 +29,6 @@ bool ShownCodePageByte(char16_t character, uint8_t& byte) {
   return true;
 }
 
-using MapVirtualKeyCall = UINT(WINAPI*)(UINT, UINT);
-
-// The accent a dead key puts on the next character, as the keyboard layout
-// says; 0 for a key that is none. The layout is user32's, loaded (from the
-// system folder) only when a key comes that may be a dead key.
-char16_t DeadAccentOf(uint16_t virtualKey) {
-  constexpr UINT kVirtualKeyToCharacter = 2;  // MAPVK_VK_TO_CHAR
-  constexpr UINT kDeadKeyFlag = 0x80000000;
-  static MapVirtualKeyCall mapVirtualKey = [] {
-    HMODULE user32 = LoadLibraryExW(L"user32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return user32 == nullptr ? nullptr
-                             : reinterpret_cast<MapVirtualKeyCall>(reinterpret_cast<void*>(
-                                   GetProcAddress(user32, "MapVirtualKeyW")));
-  }();
-  if (mapVirtualKey == nullptr) return 0;
-  UINT mapped = mapVirtualKey(virtualKey, kVirtualKeyToCharacter);
-  return (mapped & kDeadKeyFlag) != 0 ? static_cast<char16_t>(mapped & 0xFFFF) : 0;
-}
-
 }  // namespace
 
 wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
@@ -112,7 +93,7 @@ bool WindowsConsole::GetNumberOfInputEvents(uint32_t& count) {
   }
   DWORD n = 0;
   if (!GetNumberOfConsoleInputEvents(input_, &n)) return false;
-  count = n;
+  count = n + (waitedRecord_ ? 1 : 0);
   return true;
 }
 
@@ -122,20 +103,15 @@ bool WindowsConsole::ReadInput(InputRecord& record) {
     record.EventType = InputEventType::Key;
     return byteKeys_.Take(record.KeyEvent);
   }
-  INPUT_RECORD r;
-  DWORD got = 0;
-  if (!ReadConsoleInputW(input_, &r, 1, &got) || got != 1) return false;
+  INPUT_RECORD r = waited_;
+  DWORD got = 1;
+  if (!waitedRecord_ && (!ReadConsoleInputW(input_, &r, 1, &got) || got != 1)) return false;
+  waitedRecord_ = false;
   record.EventType = InputEventType::Other;
   if (r.EventType != KEY_EVENT) return true;
   const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
-  ConsoleKey key{
-      k.bKeyDown != 0,
-      k.wRepeatCount,
-      k.wVirtualKeyCode,
-      k.wVirtualScanCode,
-      k.uChar.UnicodeChar,
-      k.dwControlKeyState,
-      k.bKeyDown != 0 && k.uChar.UnicodeChar == 0 ? DeadAccentOf(k.wVirtualKeyCode) : u'\0'};
+  ConsoleKey key{k.bKeyDown != 0,    k.wRepeatCount,      k.wVirtualKeyCode,
+                 k.wVirtualScanCode, k.uChar.UnicodeChar, k.dwControlKeyState};
   if (consoleKeys_.Take(key, record.KeyEvent)) record.EventType = InputEventType::Key;
   return true;
 }
@@ -143,11 +119,18 @@ bool WindowsConsole::ReadInput(InputRecord& record) {
 void WindowsConsole::Sleep(uint32_t milliseconds) {
   frame_.Send();
   // Only input can make a key, so the wait for one lasts until the console
-  // has an input event: no look at the keyboard every millisecond, and no
-  // time spent while the user thinks. (Waiting on the input handle is also
-  // what makes Wine's console look at the terminal at all.)
+  // has an input record: no look at the keyboard every millisecond, and no
+  // time spent while the user thinks. The wait is a read of one record,
+  // which blocks until one comes, as ReadFile does at a wait for Enter; the
+  // record is the next one ReadInput takes. (Wine's console looks at the
+  // terminal only while a program waits on it, and now and then misses
+  // waking a wait on the input handle that has no time limit: a blocked
+  // read it always serves.)
   if (inputIsConsole_) {
-    WaitForSingleObject(input_, INFINITE);
+    if (!waitedRecord_) {
+      DWORD got = 0;
+      waitedRecord_ = ReadConsoleInputW(input_, &waited_, 1, &got) && got == 1;
+    }
   } else {
     ::Sleep(milliseconds);
   }

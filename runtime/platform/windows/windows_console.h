@@ -21,6 +21,8 @@
 // 0; on Windows both are keys (26, ignored by the line editor, and 28).
 // A standard input that is no console gives its bytes as keys, and its end
 // is the end of input.
+#include "platform/windows/win32.h"
+// (the Windows header first)
 #include "console/console.h"
 #include "console/console_frame.h"
 #include "console/console_keys.h"
@@ -65,6 +67,9 @@ class WindowsConsole final : public Console {
   ConsoleOutputCalls outputCalls_;
   ConsoleFrame frame_{outputCalls_};
   bool inputIsConsole_;
+  // The record the wait for a key read, not yet taken.
+  INPUT_RECORD waited_{};
+  bool waitedRecord_ = false;
   ConsoleKeys consoleKeys_;
   ByteKeys byteKeys_;
   bool endOfInput_ = false;
