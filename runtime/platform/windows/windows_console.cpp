@@ -122,10 +122,8 @@ void WindowsConsole::Sleep(uint32_t milliseconds) {
   // has an input record: no look at the keyboard every millisecond, and no
   // time spent while the user thinks. The wait is a read of one record,
   // which blocks until one comes, as ReadFile does at a wait for Enter; the
-  // record is the next one ReadInput takes. (Wine's console looks at the
-  // terminal only while a program waits on it, and now and then misses
-  // waking a wait on the input handle that has no time limit: a blocked
-  // read it always serves.)
+  // record is the next one ReadInput takes. (A pending read is also what
+  // makes Wine's console look at the terminal at all.)
   if (inputIsConsole_) {
     if (!waitedRecord_) {
       DWORD got = 0;

@@ -5,7 +5,8 @@
 // (console/console_frame.h), when the program is about to wait. Where Wine's console on a terminal
 // differs from Windows', the difference is put right here:
 // - it counts no input events until something waits on the input handle, so
-//   the wait between looks at the keyboard is a wait on that handle;
+//   the wait for a key is a read of the input, which waits until a record
+//   comes;
 // - bytes 1 to 31 and 127 written into cells reach the terminal as controls
 //   and shift the rest of the row, so they are written as the glyphs the
 //   code page shows for them on a PC screen (☺, ♪, ⌂ ...), and byte 0, which
