@@ -18,6 +18,7 @@
 #include "console/cursor_report.h"
 #include "platform/posix/high_byte_keys.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/posix/terminfo.h"
 #include "platform/system_console.h"
 
 namespace rtl {
