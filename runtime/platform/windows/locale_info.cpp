@@ -1,7 +1,6 @@
 // Locale answers from kernel32: the user's locale and GetLocaleInfoA's
 // answers, in the ANSI code page of the locale asked about.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "locale/locale_answers.h"
 
 namespace rtl {

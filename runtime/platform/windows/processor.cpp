@@ -1,6 +1,5 @@
 // Processor faults through a vectored exception handler.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/processor.h"
 #include "platform/windows/console_state.h"
 #include "platform/windows/fault_context.h"
