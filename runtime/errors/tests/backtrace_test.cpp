@@ -179,11 +179,17 @@ TEST_F(BackTraceTest, AddressesArePaddedToTheProfilesWidthAndNeverCut) {
     const char* Text;
   };
   const Case cases[] = {
-      {&kRoutineProfile, 0, "00000000"},
-      {&kRoutineProfile, 0x1234abcd, "1234ABCD"},
-      {&kRoutineProfile, 0x5555deadbeef, "5555DEADBEEF"},
-      {&kFileProfile, 0x1f, "000000000000001F"},
-      {&kFileProfile, UINTPTR_MAX, "FFFFFFFFFFFFFFFF"},
+    {&kRoutineProfile, 0, "00000000"},
+    {&kRoutineProfile, 0x1234abcd, "1234ABCD"},
+    {&kFileProfile, 0x1f, "000000000000001F"},
+#if UINTPTR_MAX > 0xFFFFFFFF
+    {&kRoutineProfile, 0x5555deadbeef, "5555DEADBEEF"},
+    {&kFileProfile, UINTPTR_MAX, "FFFFFFFFFFFFFFFF"},
+#else
+    // A 32-bit program's highest address, in the wider profile.
+    {&kRoutineProfile, UINTPTR_MAX, "FFFFFFFF"},
+    {&kFileProfile, UINTPTR_MAX, "00000000FFFFFFFF"},
+#endif
   };
   for (const Case& c : cases) {
     Use(*c.Profile);
@@ -213,8 +219,8 @@ Addresses Walk(void* base, int capacity) {
 }
 
 TEST_F(BackTraceTest, FrameWalkStopsByItsRules) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "Windows walks the unwind tables, not frames laid out by hand";
+#if defined(_WIN64)
+  GTEST_SKIP() << "64-bit Windows walks the unwind tables, not frames laid out by hand";
 #endif
   FakeFrames f;
   // A chain of four frames, outward; the last links to no frame.
@@ -254,8 +260,8 @@ TEST_F(BackTraceTest, FrameWalkNeverReadsOutsideTheStack) {
   elsewhere[0] = &elsewhere[2];
   elsewhere[1] = reinterpret_cast<void*>(0x100);
   EXPECT_EQ(Walk(elsewhere.get(), 16), Addresses{});
-#if defined(_WIN32)
-  GTEST_SKIP() << "Windows walks the unwind tables, not frames laid out by hand";
+#if defined(_WIN64)
+  GTEST_SKIP() << "64-bit Windows walks the unwind tables, not frames laid out by hand";
 #endif
 
   // A chain that leads off the stack ends there, in either profile.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/posix/own_files.h"
+
 namespace rtl {
 
 namespace {
@@ -18,6 +20,8 @@ uintptr_t stackTop = 0;
 
 void ReadStackBounds() {
   boundsRead = true;
+  // The C library reads the main thread's stack from /proc/self/maps.
+  StandardDescriptorsHeld held;
   pthread_attr_t attributes;
   if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
   void* low = nullptr;
