@@ -2,6 +2,7 @@
 
 #include "channels/plain_device.h"
 #include "errors/exceptions.h"
+#include "errors/out_of_memory.h"
 #include "errors/processor_faults.h"
 #include "errors/run_error.h"
 #include "lifecycle/floating_point_control.h"
@@ -32,6 +33,10 @@ const ProgramProfile& ActiveProfile() {
   return *activeProfile;
 }
 
+bool ProgramStarted() {
+  return activeProfile != &kNoProgram;
+}
+
 void StartUp(const ProgramProfile& profile) {
   activeProfile = &profile;
   SetFloatingPointControl();
@@ -49,6 +54,7 @@ void StartUp(const ProgramProfile& profile) {
   InOutRes = 0;
 
   if (profile.ExceptionForm) InstallExceptionForm();
+  ReportEarlyOutOfMemory();
   if (profile.StartStep != nullptr) profile.StartStep();
 }
 
