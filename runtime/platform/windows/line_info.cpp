@@ -3,7 +3,6 @@
 // loaded the first time a report needs a line: a program that never fails
 // never touches it.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include <dbghelp.h>
 
 #include "platform/line_info.h"
