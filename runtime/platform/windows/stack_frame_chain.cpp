@@ -62,4 +62,10 @@ int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
   return count;
 }
 
+// The throw's own routines are linked into the program here, so the
+// program's code can't be told from the library's by its address.
+CallSite ThrowingCall() {
+  return CallSite{nullptr, nullptr};
+}
+
 }  // namespace rtl
