@@ -12,17 +12,9 @@ namespace rtl {
 
 namespace {
 
-// The rules in force before start-up, as in a test that never calls it.
-constexpr ProgramProfile kNoProgram = {
-    .ExceptionForm = false,
-    .ReportTo = ReportChannel::StdOut,
-    .AddressDigits = 16,
-    .CharDevice = CharDeviceRule::FileType,
-    .FilenameTooLongResult = 206,
-    .BackTrace = BackTraceStyle::RoutineAndFile,
-    .StopAtStackTop = false,
-    .StartStep = nullptr,
-};
+// The rules in force before start-up, as in a test that never calls it:
+// addresses in full.
+constexpr ProgramProfile kNoProgram = {.AddressDigits = 16};
 
 const ProgramProfile* activeProfile = &kNoProgram;
 

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "dicebox_profile.h"
 #include "lifecycle/profile.h"
 #include "lifecycle/start_up.h"
 #include "platform/stack.h"
-#include "testing/program_profiles.h"
+#include "signshow_profile.h"
 
 // Places in routines of several kinds: the return address of a call, and
 // the line of that call.
@@ -88,8 +89,10 @@ struct Walked {
 namespace rtl {
 namespace {
 
-constexpr ProgramProfile kRoutineProfile = testing::ThirtyTwoBitProfile(false);
-constexpr ProgramProfile kFileProfile = testing::DiceboxProfile();
+// Back-traces that name routines (signshow's) and file names only
+// (dicebox's), under those programs' own rules.
+constexpr ProgramProfile kRoutineProfile = WithStartStep(SignShowProfile, nullptr);
+constexpr ProgramProfile kFileProfile = WithStartStep(DiceBoxProfile, nullptr);
 
 class BackTraceTest : public ::testing::Test {
  protected:

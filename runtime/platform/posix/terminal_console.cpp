@@ -19,6 +19,7 @@
 #include "platform/posix/high_byte_keys.h"
 #include "platform/posix/own_files.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/posix/terminfo.h"
 #include "platform/system_console.h"
 
 namespace rtl {

@@ -4,7 +4,6 @@
 // only from the system's own folder: a dbghelp.dll beside the program, or in
 // the current folder, is never loaded and never run.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include <dbghelp.h>
 
 #include "platform/line_info.h"

@@ -7,7 +7,6 @@
 // pointers), so the frame a routine's own frame address names is found by
 // unwinding until that register holds it.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/stack.h"
 #include "platform/windows/fault_context.h"
 

@@ -2,7 +2,6 @@
 // pointer, and a frame holds its caller's frame pointer followed by the
 // return address into the caller, so the walk follows that chain.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/stack.h"
 #include "platform/windows/fault_context.h"
 
