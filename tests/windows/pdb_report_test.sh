@@ -5,11 +5,12 @@
 # table of the program's own sources. Reports under Wine take routine, file
 # and line from that PDB, wherever the pair is copied; without the PDB they
 # are the address-only lines.
-#   pdb_report_test.sh WINE_RUN WINE_PREFIX PROGRAMS_DIR
+#   pdb_report_test.sh WINE_RUN WINE_PREFIX PROGRAMS_DIR SOURCE_DIR
 set -u
 wine_run=$1
 prefix=$2
 programs=$3
+source_dir=$4
 source "$(dirname "$0")/../test_lib.sh"
 win() { timeout 120 "$wine_run" "$prefix" "$@"; }
 
@@ -49,29 +50,22 @@ for name in compshow dicebox; do
 done
 
 # dicebox fed a malformed count: error 106 on standard error, 16 digits, and
-# the two lines of the game's own code.
-dicebox_report() {  # folder: the report, CRs taken off, into $work/report
+# the lines of the game's own code (the same as on Linux).
+dicebox_report() {  # folder: what it wrote on standard error into $work/raw
   printf '3dice\n' | win "$1/dicebox.exe" >/dev/null 2>"$work/raw"
   local status=$?
   expect_eq "dicebox from ${1##*/}: status" 106 "$status"
-  tr -d '\r' <"$work/raw" >"$work/report"
 }
 dicebox_report "$work/pair"
-head -1 "$work/report" | grep -Eqx 'Runtime error 106 at \$[0-9A-F]{16}' ||
-  fail "dicebox: header: $(head -1 "$work/report")"
-sed -n '2,3p' "$work/report" | sed -E 's/^  \$[0-9A-F]{16} /  $ADDR /' >"$work/own"
-printf '  $ADDR line 62 of dicebox/game.cpp\n  $ADDR line 27 of dicebox/dicebox.cpp\n' >"$work/expected"
-diff -u "$work/expected" "$work/own" >"$work/diff" || fail "dicebox: lines from the PDB:
-$(cat "$work/diff")"
-tail -n +4 "$work/report" | sed '$d' | grep -Ev '^  \$[0-9A-F]{16}$' >/dev/null &&
-  fail "dicebox: more than address-only lines after its own: $(cat "$work/report")"
+check_count_report "$work/raw" "$source_dir" 'dicebox/(game|dicebox).cpp'
 dicebox_report "$work/alone"
-sed '1d;$d' "$work/report" | grep -Ev '^  \$[0-9A-F]{16}$' >/dev/null &&
-  fail "dicebox without its PDB: lines other than addresses: $(cat "$work/report")"
+tr -d '\r' <"$work/raw" | sed '1d;$d' | grep -Ev '^  \$[0-9A-F]{16}$' >/dev/null &&
+  fail "dicebox without its PDB: lines other than addresses: $(cat "$work/raw")"
 
 # compshow writing into a pipe whose reader has gone (its input holds until
 # then): the report goes to standard error, and its failing flush is the
-# exit at line 65 of the program.
+# program's normal end.
+end_line=$(grep -n 'NormalEnd();' "$source_dir/compshow/compshow.cpp" | cut -d: -f1)
 compshow_report() {  # folder
   rm -f "$work/closed"
   { until [ -e "$work/closed" ]; do sleep 0.02; done; } |
@@ -85,9 +79,10 @@ compshow_report() {  # folder
   grep -qx 'EInOutError : Disk Full' "$work/report" || fail "compshow: class line: $(cat "$work/report")"
 }
 compshow_report "$work/pair"
-grep -Eqx '  \$[0-9A-F]{8}  main,  line 65 of compshow.cpp' "$work/report" ||
-  fail "compshow: no line 65 of compshow.cpp: $(cat "$work/report")"
-sed '1,2d;$d' "$work/report" | grep -Ev '^  \$[0-9A-F]{8}(  main,  line 65 of compshow.cpp)?$' >/dev/null &&
+grep -Eqx "  \\\$[0-9A-F]{8}  main,  line $end_line of compshow.cpp" "$work/report" ||
+  fail "compshow: no line $end_line of compshow.cpp: $(cat "$work/report")"
+sed '1,2d;$d' "$work/report" |
+  grep -Ev "^  \\\$[0-9A-F]{8}(  main,  line $end_line of compshow.cpp)?\$" >/dev/null &&
   fail "compshow: unexpected back-trace lines: $(cat "$work/report")"
 compshow_report "$work/alone"
 sed '1,2d;$d' "$work/report" | grep -Ev '^  \$[0-9A-F]{8}$' >/dev/null &&

@@ -15,7 +15,7 @@ cp "$fixture" "${fixture%.exe}.pdb" "$work/"
 cp "$planted" "$work/dbghelp.dll"
 program=$work/${fixture##*/}
 # A run-time error 104 a few routines deep, reported on standard output.
-WINEDLLOVERRIDES=dbghelp=n,b timeout 120 "$wine_run" "$prefix" "$program" 32bit read \
+WINEDLLOVERRIDES=dbghelp=n,b timeout 120 "$wine_run" "$prefix" "$program" signshow read \
   </dev/null >"$work/raw" 2>"$work/err"
 status=$?
 [ "$status" -eq 75 ] && fail "the planted dbghelp.dll was loaded"
