@@ -2,7 +2,6 @@
 
 #include "channels/io_results.h"
 #include "console/console.h"
-#include "errors/run_error.h"
 #include "lifecycle/profile.h"
 #include "lifecycle/start_up.h"
 #include "platform/os_error.h"

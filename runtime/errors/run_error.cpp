@@ -7,7 +7,6 @@
 
 namespace rtl {
 
-uint16_t InOutRes = 0;
 uint16_t ErrorCode = 0;
 void* ErrorAddr = nullptr;
 void* ErrorBase = nullptr;
