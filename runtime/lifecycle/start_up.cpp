@@ -2,6 +2,7 @@
 
 #include "channels/plain_device.h"
 #include "errors/exceptions.h"
+#include "errors/out_of_memory.h"
 #include "errors/processor_faults.h"
 #include "errors/run_error.h"
 #include "lifecycle/floating_point_control.h"
@@ -24,6 +25,10 @@ const ProgramProfile& ActiveProfile() {
   return *activeProfile;
 }
 
+bool ProgramStarted() {
+  return activeProfile != &kNoProgram;
+}
+
 void StartUp(const ProgramProfile& profile) {
   activeProfile = &profile;
   SetFloatingPointControl();
@@ -41,6 +46,7 @@ void StartUp(const ProgramProfile& profile) {
   InOutRes = 0;
 
   if (profile.ExceptionForm) InstallExceptionForm();
+  ReportEarlyOutOfMemory();
   if (profile.StartStep != nullptr) profile.StartStep();
 }
 

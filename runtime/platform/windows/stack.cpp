@@ -130,9 +130,9 @@ int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
   return count;
 }
 
-// The throw's own routines are linked into the program here, so the
-// program's code can't be told from the library's by its address.
-CallSite ThrowingCall() {
+// The C++ library is linked into the program here, so the program's code
+// can't be told from the library's by its address.
+CallSite ProgramCodeCaller(int) {
   return CallSite{nullptr, nullptr};
 }
 
