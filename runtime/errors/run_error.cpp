@@ -1,9 +1,9 @@
 #include "errors/run_error.h"
 
 #include "errors/exceptions.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/start_up.h"
+#include "errors/exit_sequence.h"
 #include "platform/stack.h"
+#include "profile.h"
 
 namespace rtl {
 
