@@ -10,7 +10,7 @@
 #   manual_examples_test.sh PROGRAM_DIR PAGE...
 # TEST_LOCPATH, when set, is the LOCPATH the commands run with.
 set -u
-programs=$1
+programs=$(cd "$1" && pwd)
 shift
 # shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
@@ -94,7 +94,7 @@ for page in "$@"; do
     command=$(cat "$dir/$n.cmd")
     if ! diff <(mask_addresses <"$dir/$n.shown") <(tr -d '\r' <"$dir/$n.out" | mask_addresses) \
       >"$dir/$n.diff"; then
-      fail "$name, example \"\$ $command\": the page shows (<) what the program does not write (>):
+      fail "$name, example \"\$ $command\": the page shows (<), the program writes (>); make the page say what it writes:
 $(cat "$dir/$n.diff")"
     fi
   done
