@@ -114,7 +114,11 @@ bool TerminalCharsetIsUtf8() {
 }
 
 TerminalConsole::TerminalConsole(Handle input, Handle output)
-    : input_(input), output_(output), lastInput_(Clock::now()) {
+    : input_(input),
+      output_(output),
+      byteKeys_(
+          [this](uint8_t* bytes, size_t capacity) { return ReadWaitingBytes(bytes, capacity); }),
+      lastInput_(Clock::now()) {
   rawInput_ = EnterRawInputMode(input);
   // The character set matters only where a terminal is at one end. Learning
   // it loads the locale's character type, which a console over files and
@@ -122,12 +126,12 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
   bool utf8 = (rawInput_ || isatty(output)) && TerminalCharsetIsUtf8();
   outputCodePage_ = utf8 ? kUtf8CodePage : kAnsiCodePage;
   // Typed text is decoded from the terminal's charset; a file's bytes are
-  // the program's own single-byte characters.
-  bool localeText = rawInput_ && !utf8;
-  decoder_ = KeyDecoder(
-      rawInput_ && utf8, rawInput_,
-      localeText ? HighByteKeysOfLocale(CharacterTypeLocaleName()) : HighBytesAsThemselves(),
-      localeText ? MultiByteCharsetOfLocale() : nullptr);
+  // the program's own single-byte characters (byteKeys_).
+  if (rawInput_) {
+    decoder_ = utf8 ? KeyDecoder(true, true)
+                    : KeyDecoder(false, true, HighByteKeysOfLocale(CharacterTypeLocaleName()),
+                                 MultiByteCharsetOfLocale());
+  }
   if (!isatty(output)) return;
 
   int width = 0;
@@ -259,32 +263,37 @@ bool TerminalConsole::SetOutputCP(uint32_t codePage) {
   return true;
 }
 
-void TerminalConsole::ReadWaitingInput() {
+long TerminalConsole::ReadWaitingBytes(uint8_t* bytes, size_t capacity) {
   pollfd p{input_, POLLIN, 0};
   int ready;
   do {
     ready = poll(&p, 1, 0);
   } while (ready < 0 && errno == EINTR);
-  if (ready == 0) return;
-  if (ready < 0 || (p.revents & POLLNVAL) != 0) {
-    endOfInput_ = true;
-    return;
+  if (ready == 0) return 0;
+  if (ready > 0 && (p.revents & POLLNVAL) == 0) {
+    ssize_t n;
+    do {
+      n = read(input_, bytes, capacity);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) return static_cast<long>(n);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
   }
+  endOfInput_ = true;  // end of file, a hung-up terminal, a handle that can't be read
+  return -1;
+}
+
+void TerminalConsole::ReadWaitingInput() {
   uint8_t buffer[kReadChunk];
-  ssize_t n;
-  do {
-    n = read(input_, buffer, sizeof buffer);
-  } while (n < 0 && errno == EINTR);
+  long n = ReadWaitingBytes(buffer, sizeof buffer);
   if (n > 0) {
     decoder_.Feed(buffer, static_cast<size_t>(n));
     decoder_.EndOfRead();
     lastInput_ = Clock::now();
-  } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-    endOfInput_ = true;  // end of file, a hung-up terminal, a handle that can't be read
   }
 }
 
 void TerminalConsole::TakeInput() {
+  if (!rawInput_) return;  // byteKeys_ reads when it is asked for keys
   // More is read only once what was decoded has been taken (a file as large
   // as /dev/zero must not be read whole), or to finish a sequence.
   if (!endOfInput_ && (!decoder_.HasEvent() || decoder_.HoldsPartial())) ReadWaitingInput();
@@ -295,14 +304,14 @@ void TerminalConsole::TakeInput() {
 
 bool TerminalConsole::GetNumberOfInputEvents(uint32_t& count) {
   TakeInput();
-  count = static_cast<uint32_t>(decoder_.EventCount());
+  count = static_cast<uint32_t>(rawInput_ ? decoder_.EventCount() : byteKeys_.Count());
   return true;
 }
 
 bool TerminalConsole::ReadInput(InputRecord& record) {
   TakeInput();
   KeyEventRecord key;
-  if (!decoder_.Take(key)) return false;
+  if (!(rawInput_ ? decoder_.Take(key) : byteKeys_.Take(key))) return false;
   record.EventType = InputEventType::Key;
   record.KeyEvent = key;
   return true;
@@ -314,9 +323,9 @@ void TerminalConsole::Sleep(uint32_t milliseconds) {
   SendFrame();
   // Only input can make a key, so the wait lasts until input comes (or the
   // rest of a sequence is overdue): waiting for a key takes no time.
-  if (!endOfInput_ && !decoder_.HasEvent()) {
-    int wait = decoder_.HoldsPartial() ? MillisecondsUntil(lastInput_ + kEscapeWait)
-                                       : kIdleWaitMilliseconds;
+  if (!endOfInput_ && !KeyWaiting()) {
+    int wait = rawInput_ && decoder_.HoldsPartial() ? MillisecondsUntil(lastInput_ + kEscapeWait)
+                                                    : kIdleWaitMilliseconds;
     pollfd p{input_, POLLIN, 0};
     int ready = poll(&p, 1, std::max(wait, static_cast<int>(milliseconds)));
     if ((ready >= 0 || errno == EINTR) && (p.revents & POLLNVAL) == 0) return;
@@ -329,7 +338,8 @@ void TerminalConsole::Sleep(uint32_t milliseconds) {
 
 bool TerminalConsole::InputEnded() {
   TakeInput();
-  bool ended = endOfInput_ && !decoder_.HasEvent() && !decoder_.HoldsPartial();
+  bool ended = rawInput_ ? endOfInput_ && !decoder_.HasEvent() && !decoder_.HoldsPartial()
+                         : byteKeys_.Ended();
   // Where a program would wait for a key that never comes, it shows its frame.
   if (ended) SendFrame();
   return ended;

@@ -7,13 +7,14 @@
 // before any other output, and at exit. Nobody sees a screen between two
 // operations that follow each other without a wait, so what the terminal
 // shows whenever the program waits is what the operations made of it. Keys
-// come from standard input through the key decoder: from the terminal in raw
-// input mode, or from the bytes of a pipe or file, whose end is the end of
-// input.
+// come from standard input: from the terminal in raw input mode through the
+// key decoder, or from the bytes of a pipe or file by the rule of
+// byte_keys.h, whose end is the end of input.
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "console/byte_keys.h"
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/terminal_screen.h"
@@ -58,8 +59,11 @@ class TerminalConsole final : public Console {
   // one, and the screen is then drawn afresh.
   bool FollowTerminal();
   void TakeInput();
-  // Reads what standard input holds now, without waiting, or notes its end.
+  // Reads what the terminal holds now, without waiting, or notes its end.
   void ReadWaitingInput();
+  // The same for a pipe or file: how many bytes, 0 for none yet, -1 at its end.
+  long ReadWaitingBytes(uint8_t* bytes, size_t capacity);
+  bool KeyWaiting() const { return rawInput_ ? decoder_.HasEvent() : byteKeys_.HasKey(); }
   bool AskCursorPosition(Coord& cell);
   // Sends what was drawn since the last frame, in one write.
   void SendFrame();
@@ -73,7 +77,8 @@ class TerminalConsole final : public Console {
   bool cursorKnown_ = false;
   bool drawn_ = false;  // operations have changed cells or the cursor since the last frame
   std::string batch_;
-  KeyDecoder decoder_;
+  KeyDecoder decoder_;  // the terminal's keys
+  ByteKeys byteKeys_;   // a pipe's or file's
   bool endOfInput_ = false;
   std::chrono::steady_clock::time_point lastInput_;
   uint32_t outputCodePage_;
