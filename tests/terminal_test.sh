@@ -2,7 +2,7 @@
 # The screen driver's programs in a real terminal (tmux, 80x25, UTF-8): what
 # the terminal shows, where its cursor ends, and that its modes are the same
 # after the program as before, however the program ends.
-#   terminal_test.sh sign|paste|signals|stop|resize|input|pipes|frame|scroll|cursor|typed SIGNSHOW SCREEN_FIXTURE
+#   terminal_test.sh sign|paste|escapes|signals|stop|resize|input|pipes|frame|scroll|cursor|typed SIGNSHOW SCREEN_FIXTURE
 # The mode typed runs under the locales in $TEST_LOCPATH as well.
 set -u
 mode=$1
@@ -143,6 +143,29 @@ case "$mode" in
     tm send-keys C-j
     finish 0
     expect_eq "row 13 after the end" "abcdefgh" "$(row 13)"
+    expect_eq "cursor after the end" "0,13" "$(cursor)"
+    ;;
+
+  escapes)
+    # Escape sequences of every kind are ignored whole, those a paste of a
+    # program's output may hold among them: of the nF escapes (character
+    # sets, the screen test pattern) between the bars, nothing is typed.
+    start "$signshow"
+    wait_until "the sign" shows "Ten Million Flies"
+    tm send-keys -l $'\e(0|\e#8|\e%G|\e N|'
+    wait_until "the bars between the escapes" row_is 13 "||||"
+    # The keypad in application mode types its characters; keypad 5 nothing.
+    tm send-keys -l $'\eOp\eOq\eOr\eOs\eOt\eOu\eOv\eOw\eOx\eOy\eOj\eOk\eOm\eOn\eOX\e[E\eOE'
+    wait_until "the keypad's characters" row_is 13 "||||0123456789*+-.="
+    tm send-keys C-y
+    wait_until "the line erased" row_is 13 ""
+    # Escapes alone, then Enter: an empty line. (From a terminal, Esc with
+    # one character is Alt with it, which the line editor ignores.)
+    tm send-keys -l $'\e(0\e#8\e%G\e N\e7\e8\e=\e>\ec\eNx\e[2 q'
+    tm send-keys Enter
+    finish 0
+    sign_shown
+    expect_eq "row 13 after the escapes and Enter" "" "$(row 13)"
     expect_eq "cursor after the end" "0,13" "$(cursor)"
     ;;
 
