@@ -21,6 +21,7 @@
 #include "channels/text_output.h"
 #include "console/code_page_437.h"
 #include "console/key_decoder.h"
+#include "dicebox_profile.h"
 #include "game.h"
 #include "lifecycle/exit_sequence.h"
 #include "lifecycle/profile.h"
@@ -169,16 +170,7 @@ void StartOnNcurses() {
   CrtStart();
 }
 
-constexpr ProgramProfile kPeerProfile = {
-    .ExceptionForm = false,
-    .ReportTo = ReportChannel::StdErr,
-    .AddressDigits = 16,
-    .CharDevice = CharDeviceRule::StandardHandle,
-    .FilenameTooLongResult = 3,
-    .BackTrace = BackTraceStyle::FileOnly,
-    .StopAtStackTop = true,
-    .StartStep = StartOnNcurses,
-};
+constexpr ProgramProfile kPeerProfile = WithStartStep(DiceBoxProfile, StartOnNcurses);
 
 }  // namespace
 

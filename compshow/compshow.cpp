@@ -19,18 +19,11 @@ using Comp = int64_t;
 
 Comp TestComp;
 
-constexpr ProgramProfile CompShowProfile = {
-    .ExceptionForm = true,
-    .ReportTo = ReportChannel::StdOut,
-    .AddressDigits = 8,
-    .CharDevice = CharDeviceRule::FileType,
-    .FilenameTooLongResult = 206,
-    .BackTrace = BackTraceStyle::RoutineAndFile,
-    .StopAtStackTop = false,
-    // The regional settings are read at start as in moneyshow; none of this
-    // program's output depends on them.
-    .StartStep = InitInternational,
-};
+// Run-time errors become exceptions, reported on standard output. The
+// regional settings are read at start as in moneyshow; none of this
+// program's output depends on them.
+constexpr ProgramProfile CompShowProfile =
+    WithStartStep(WithExceptionForm(StdOutReports8Digits), InitInternational);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "integer_part_digits.h"
 #include "real_to_text.h"
 #include "tenth_scaling.h"
+#include "uint128.h"
 
 static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64,
               "the conversion needs the 80-bit extended format with a 64-bit significand");
@@ -164,12 +165,12 @@ bool IsWhole(ExactValue x) {
 // scale is at most −60 and the fraction is all of F's bits below the point.
 ExactValue TenTimesFraction(ExactValue x) {
   const uint64_t fraction = x.Scale <= -64 ? x.F : x.F & ((uint64_t{1} << -x.Scale) - 1);
-  const unsigned __int128 product = static_cast<unsigned __int128>(fraction) * 10;
+  const uint128 product = static_cast<uint128>(fraction) * 10;
   const uint64_t high = static_cast<uint64_t>(product >> 64);
   if (high == 0) return {static_cast<uint64_t>(product), x.Scale};
   // 65 to 68 bits: drop the lowest ones, to nearest, ties to even.
   const int dropped = static_cast<int>(std::bit_width(high));
-  unsigned __int128 kept = product >> dropped;
+  uint128 kept = product >> dropped;
   const uint64_t rest = static_cast<uint64_t>(product) & ((uint64_t{1} << dropped) - 1);
   const uint64_t half = uint64_t{1} << (dropped - 1);
   if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
@@ -244,7 +245,6 @@ struct Quotient {
 // applies follows the binary exponents of value / 10^k, a pattern the branch
 // predictor learns; a choice without a branch measured slower.
 Quotient TenthOf(Quotient q) {
-  using uint128 = unsigned __int128;
   constexpr uint64_t FiveFourths = uint64_t{5} << 61;
   constexpr uint64_t FourFifths = 0xCCCCCCCCCCCCCCCD;  // (2^66 + 1) / 5
   constexpr uint128 Point35 = 0x599999999999999A;      // 0.35 × 2^64

@@ -2,6 +2,7 @@
 
 #include "channels/plain_device.h"
 #include "errors/exceptions.h"
+#include "errors/out_of_memory.h"
 #include "errors/processor_faults.h"
 #include "errors/run_error.h"
 #include "lifecycle/floating_point_control.h"
@@ -12,17 +13,9 @@ namespace rtl {
 
 namespace {
 
-// The rules in force before start-up, as in a test that never calls it.
-constexpr ProgramProfile kNoProgram = {
-    .ExceptionForm = false,
-    .ReportTo = ReportChannel::StdOut,
-    .AddressDigits = 16,
-    .CharDevice = CharDeviceRule::FileType,
-    .FilenameTooLongResult = 206,
-    .BackTrace = BackTraceStyle::RoutineAndFile,
-    .StopAtStackTop = false,
-    .StartStep = nullptr,
-};
+// The rules in force before start-up, as in a test that never calls it:
+// addresses in full.
+constexpr ProgramProfile kNoProgram = {.AddressDigits = 16};
 
 const ProgramProfile* activeProfile = &kNoProgram;
 
@@ -30,6 +23,10 @@ const ProgramProfile* activeProfile = &kNoProgram;
 
 const ProgramProfile& ActiveProfile() {
   return *activeProfile;
+}
+
+bool ProgramStarted() {
+  return activeProfile != &kNoProgram;
 }
 
 void StartUp(const ProgramProfile& profile) {
@@ -49,6 +46,7 @@ void StartUp(const ProgramProfile& profile) {
   InOutRes = 0;
 
   if (profile.ExceptionForm) InstallExceptionForm();
+  ReportEarlyOutOfMemory();
   if (profile.StartStep != nullptr) profile.StartStep();
 }
 

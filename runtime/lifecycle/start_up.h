@@ -12,4 +12,7 @@ void StartUp(const ProgramProfile& profile);
 // The profile of the running program; valid after start-up.
 const ProgramProfile& ActiveProfile();
 
+// Whether start-up has run: the channels are open and the profile in force.
+bool ProgramStarted();
+
 }  // namespace rtl

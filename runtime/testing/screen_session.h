@@ -16,7 +16,7 @@ namespace rtl::testing {
 
 class ScreenSession {
  public:
-  explicit ScreenSession(MemoryConsole& console) : scope_(console) {
+  explicit ScreenSession(Console& console) : scope_(console) {
     InOutRes = 0;
     CrtStart();
   }

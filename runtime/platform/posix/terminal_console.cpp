@@ -17,7 +17,9 @@
 
 #include "console/cursor_report.h"
 #include "platform/posix/high_byte_keys.h"
+#include "platform/posix/own_files.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/posix/terminfo.h"
 #include "platform/system_console.h"
 
 namespace rtl {
@@ -103,7 +105,7 @@ bool TerminalCharsetIsUtf8() {
   // says the character set itself.
   const char* name = CharacterTypeLocaleName();
   if (name == nullptr) return true;
-  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  locale_t loc = NewLocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (loc != static_cast<locale_t>(0)) {
     bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
     freelocale(loc);

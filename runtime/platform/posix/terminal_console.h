@@ -29,22 +29,10 @@ class TerminalConsole final : public Console {
  public:
   TerminalConsole(Handle input, Handle output);
 
-  bool GetScreenBufferInfo(ScreenBufferInfo& info) override;
+  CONSOLE_OPERATIONS;
   bool GetWindowInfo(ScreenBufferInfo& info) override;
-  bool SetCursorPosition(Coord cell) override;
-  bool FillCharacter(uint8_t ch, uint32_t count, Coord first) override;
-  bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) override;
-  bool WriteCharacter(uint8_t ch, Coord cell) override;
-  bool WriteAttribute(uint16_t attribute, Coord cell) override;
-  bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar,
-                    uint16_t fillAttribute) override;
   uint32_t GetOutputCP() override { return outputCodePage_; }
-  bool SetOutputCP(uint32_t codePage) override;
   uint32_t GetACP() override { return kAnsiCodePage; }
-  bool GetNumberOfInputEvents(uint32_t& count) override;
-  bool ReadInput(InputRecord& record) override;
-  void Sleep(uint32_t milliseconds) override;
-  bool InputEnded() override;
   void Flush() override {}
   void ShowFrame(bool last) override;
 

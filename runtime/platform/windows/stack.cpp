@@ -1,12 +1,12 @@
-// The stack walk over the unwind tables every Win64 routine has: unwinding
-// one routine gives its caller's instruction, stack pointer and registers.
+// The stack walk of 64-bit programs, over the unwind tables every Win64
+// routine has: unwinding one routine gives its caller's instruction, stack
+// pointer and registers.
 // The frame pointer's chain can't serve: Win64 prologues do not point the
 // frame register at the caller's saved one. A routine's frame, as the walk
 // takes it, is still its frame register (the program is built with frame
 // pointers), so the frame a routine's own frame address names is found by
 // unwinding until that register holds it.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/stack.h"
 #include "platform/windows/fault_context.h"
 
@@ -128,6 +128,12 @@ int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
     context = caller;
   }
   return count;
+}
+
+// The C++ library is linked into the program here, so the program's code
+// can't be told from the library's by its address.
+CallSite ProgramCodeCaller(int) {
+  return CallSite{nullptr, nullptr};
 }
 
 }  // namespace rtl

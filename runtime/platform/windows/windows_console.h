@@ -1,7 +1,8 @@
 #pragma once
 // The console of a Windows program: each operation is the console API call
 // of the same meaning, on the standard output handle (the screen) or the
-// standard input handle (the keys). Where Wine's console on a terminal
+// standard input handle (the keys); the screen's are made a frame at a time
+// (console/console_frame.h), when the program is about to wait. Where Wine's console on a terminal
 // differs from Windows', the difference is put right here:
 // - it counts no input events until something waits on the input handle, so
 //   the wait between looks at the keyboard is a wait on that handle;
@@ -18,8 +19,10 @@
 // and its end is the end of input.
 #include "console/byte_keys.h"
 #include "console/console.h"
+#include "console/console_frame.h"
 #include "console/console_keys.h"
 #include "platform/handles.h"
+#include "platform/windows/console_output_calls.h"
 
 namespace rtl {
 
@@ -27,22 +30,12 @@ class WindowsConsole final : public Console {
  public:
   WindowsConsole(Handle input, Handle output);
 
-  bool GetScreenBufferInfo(ScreenBufferInfo& info) override;
-  bool SetCursorPosition(Coord cell) override;
-  bool FillCharacter(uint8_t ch, uint32_t count, Coord first) override;
-  bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) override;
-  bool WriteCharacter(uint8_t ch, Coord cell) override;
-  bool WriteAttribute(uint16_t attribute, Coord cell) override;
-  bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar,
-                    uint16_t fillAttribute) override;
+  CONSOLE_OPERATIONS;
   uint32_t GetOutputCP() override;
-  bool SetOutputCP(uint32_t codePage) override;
   uint32_t GetACP() override { return kShownCodePage; }
-  bool GetNumberOfInputEvents(uint32_t& count) override;
-  bool ReadInput(InputRecord& record) override;
-  void Sleep(uint32_t milliseconds) override;
-  bool InputEnded() override;
   void Flush() override {}
+
+  void ShowFrame(bool) override { frame_.Send(); }
 
   // The code page the driver shows bytes in: the PC's, whose bytes 0xB0 to
   // 0xDF are lines and corners, so the frames the programs draw look like
@@ -54,7 +47,8 @@ class WindowsConsole final : public Console {
   long ReadBytes(uint8_t* bytes, size_t capacity);
 
   Handle input_;
-  Handle output_;
+  ConsoleOutputCalls outputCalls_;
+  ConsoleFrame frame_{outputCalls_};
   bool inputIsConsole_;
   ByteKeys byteKeys_;
 };
