@@ -16,6 +16,7 @@
 
 #include "console/byte_keys.h"
 #include "console/console.h"
+#include "console/cursor_report.h"
 #include "console/key_decoder.h"
 #include "console/terminal_screen.h"
 #include "platform/handles.h"
@@ -51,6 +52,12 @@ class TerminalConsole final : public Console {
   void ReadWaitingInput();
   // The same for a pipe or file: how many bytes, 0 for none yet, -1 at its end.
   long ReadWaitingBytes(uint8_t* bytes, size_t capacity);
+  // Bytes read from the terminal to the key decoder, a late answer to the
+  // cursor question taken out.
+  void FeedKeys(const std::string& bytes);
+  // What may be the start of a late answer has waited long enough for its
+  // rest, or no answer is looked for any more: it goes on as keys.
+  void GiveUpLateReport();
   bool KeyWaiting() const { return rawInput_ ? decoder_.HasEvent() : byteKeys_.HasKey(); }
   bool AskCursorPosition(Coord& cell);
   // Sends what was drawn since the last frame, in one write.
@@ -66,7 +73,10 @@ class TerminalConsole final : public Console {
   bool drawn_ = false;  // operations have changed cells or the cursor since the last frame
   std::string batch_;
   KeyDecoder decoder_;  // the terminal's keys
-  ByteKeys byteKeys_;   // a pipe's or file's
+  LateCursorReport lateReport_;
+  bool reportOwed_ = false;  // asked where the cursor is, and no answer yet
+  std::chrono::steady_clock::time_point reportOwedUntil_;
+  ByteKeys byteKeys_;  // a pipe's or file's
   bool endOfInput_ = false;
   std::chrono::steady_clock::time_point lastInput_;
   uint32_t outputCodePage_;
