@@ -2,7 +2,7 @@
 # The screen driver's programs in a real terminal (tmux, 80x25, UTF-8): what
 # the terminal shows, where its cursor ends, and that its modes are the same
 # after the program as before, however the program ends.
-#   terminal_test.sh sign|paste|escapes|signals|ignored|stop|resize|input|pipes|frame|scroll|cursor|answers|nosize|typed SIGNSHOW SCREEN_FIXTURE SLOW_TERMINAL
+#   terminal_test.sh sign|paste|escapes|signals|ignored|stop|resize|input|pipes|frame|scroll|memory|cursor|answers|nosize|typed SIGNSHOW SCREEN_FIXTURE SLOW_TERMINAL
 # The mode typed runs under the locales in $TEST_LOCPATH as well.
 set -u
 mode=$1
@@ -341,6 +341,18 @@ EOF
     expect_eq "bottom row" "" "$(row 25)"
     expect_eq "cursor" "10,0" "$(cursor)"
     expect_eq "last line scrolled off" "line 6" "$(tm capture-pane -p -S -1 -E -1)"
+    ;;
+
+  memory)
+    # Memory that runs out while the screen driver has the terminal: the
+    # report on standard output, status 203, and the terminal given back.
+    start "$fixture" memory
+    finish 203
+    # The report follows what was drawn, where the cursor stood.
+    row 1 | grep -q '^beforeRuntime error 203 at \$[0-9A-F]\{8,\}$' ||
+      fail "row 1: $(row 1)"
+    shows "after" && fail "the program went on after the allocation"
+    expect_eq "cursor shown" "1" "$(tm display -p '#{cursor_flag}')"
     ;;
 
   cursor)
