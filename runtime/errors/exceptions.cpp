@@ -10,7 +10,7 @@
 #include "channels/text_rec.h"
 #include "errors/backtrace.h"
 #include "errors/error_report.h"
-#include "lifecycle/exit_sequence.h"
+#include "errors/exit_sequence.h"
 #include "platform/stack.h"
 
 namespace rtl {
@@ -84,8 +84,29 @@ std::string DemangledTypeName(const std::type_info* type) {
   return result;
 }
 
-// The outermost handler: an exception that nobody caught ends here.
+// The report of an exception that nobody caught: where it was raised, what
+// it was, and the calling frames recorded then.
+[[noreturn]] void ReportUnhandled(const std::string& description, void* address, bool isReturn,
+                                  void* const* frames, int frameCount) {
+  ReportLines lines;
+  lines.push_back("An unhandled exception occurred at $" + HexAddress(address) + " :");
+  lines.push_back(description);
+  lines.push_back(BackTraceLine(address, isReturn));
+  for (int i = 0; i < frameCount; ++i) lines.push_back(BackTraceLine(frames[i], true));
+  lines.push_back("");
+  WriteReport(StdOut, lines);
+  Halt(217);
+}
+
+// The outermost handler: an exception that nobody caught ends here. One
+// that is not the run-time's own (the C++ library's, or any other object)
+// was raised where the program's code called what threw it; the stack below
+// this handler is still as it was then.
 [[noreturn]] void OnUncaughtException() {
+  const CallSite thrower = ProgramCodeCaller(1);
+  void* frames[MaxExceptionFrames];
+  const int frameCount =
+      thrower.Frame != nullptr ? CallerAddresses(thrower.Frame, frames, MaxExceptionFrames) : 0;
   std::exception_ptr current = std::current_exception();
   if (current) {
     try {
@@ -93,16 +114,12 @@ std::string DemangledTypeName(const std::type_info* type) {
     } catch (Exception* e) {
       ReportUnhandledException(*e);
     } catch (const std::bad_alloc&) {
-      Exception e("EOutOfMemory", "Out of memory");
-      ReportUnhandledException(e);
+      // Out of memory is the run-time's own error, whoever found it.
+      ReportUnhandled("EOutOfMemory : Out of memory", thrower.Address, true, frames, frameCount);
     } catch (...) {
-      ReportLines lines = {"An unhandled exception occurred at $" + HexAddress(nullptr) + " :",
-                           "Exception object " +
-                               DemangledTypeName(abi::__cxa_current_exception_type()) +
-                               " is not of class Exception.",
-                           ""};
-      WriteReport(StdOut, lines);
-      Halt(217);
+      ReportUnhandled("Exception object " + DemangledTypeName(abi::__cxa_current_exception_type()) +
+                          " is not of class Exception.",
+                      thrower.Address, true, frames, frameCount);
     }
   }
   Halt(217);
@@ -125,14 +142,8 @@ void Raise(Exception* e) {
 }
 
 void ReportUnhandledException(const Exception& e) {
-  ReportLines lines;
-  lines.push_back("An unhandled exception occurred at $" + HexAddress(e.Address) + " :");
-  lines.push_back(std::string(e.ClassName()) + " : " + e.Message());
-  lines.push_back(BackTraceLine(e.Address, e.AddressIsReturn));
-  for (int i = 0; i < e.FrameCount; ++i) lines.push_back(BackTraceLine(e.Frames[i], true));
-  lines.push_back("");
-  WriteReport(StdOut, lines);
-  Halt(217);
+  ReportUnhandled(std::string(e.ClassName()) + " : " + e.Message(), e.Address, e.AddressIsReturn,
+                  e.Frames, e.FrameCount);
 }
 
 void InstallExceptionForm() {

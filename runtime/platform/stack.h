@@ -24,4 +24,12 @@ struct CallSite {
 // frame at or beyond the stack's top. Safe to call in a fault handler.
 int WalkStack(void* frame, void** addresses, int capacity, bool stopAtStackTop);
 
+// Called from code the C++ library runs on the program's behalf (the handler
+// of an exception that nothing catches, before anything was unwound; an
+// allocation that found no memory): the place in the program's own code
+// whose call led there, past the caller's own `ownFrames` routines and the
+// library's, and the frame of the routine there. Null where it can't be
+// told.
+[[gnu::noinline]] CallSite ProgramCodeCaller(int ownFrames);
+
 }  // namespace rtl

@@ -1,5 +1,5 @@
 // The Windows console's key events: key records as Wine's console gives
-// them, and the bytes of a standard input that is no console.
+// them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +47,7 @@ TEST(ConsoleKeys, PutsRightWhatWinesConsoleReportsDifferently) {
   }
 }
 
+<<<<<<< HEAD
 struct TypedCase {
   const char* name;
   std::vector<ConsoleKey> records;
@@ -161,5 +162,7 @@ TEST(ByteKeys, ACrAtTheEndOfOneReadAndAnLfAtTheStartOfTheNextAreOneEnter) {
   EXPECT_EQ(keys.Count(), 3u);
 }
 
+=======
+>>>>>>> main
 }  // namespace
 }  // namespace rtl
