@@ -8,22 +8,6 @@ namespace {
 
 constexpr uint8_t kEsc = 27;
 
-<<<<<<< HEAD
-// Scan codes of the PC keyboard for the keys a byte can stand for.
-constexpr uint16_t kEscScan = 1;
-constexpr uint16_t kBackspaceScan = 14;
-constexpr uint16_t kTabScan = 15;
-constexpr uint16_t kEnterScan = 28;
-
-KeyEventRecord KeyDown(uint16_t virtualKey, uint16_t scanCode, uint8_t ch) {
-  KeyEventRecord e;
-  e.KeyDown = true;
-  e.VirtualKeyCode = virtualKey;
-  e.VirtualScanCode = scanCode;
-  e.AsciiChar = ch;
-  return e;
-}
-
 constexpr uint32_t kCtrlOrAlt =
     LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED | LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED;
 
@@ -35,8 +19,6 @@ bool IsCharacterKey(uint16_t virtualKey) {
          virtualKey == 0xE2;
 }
 
-=======
->>>>>>> main
 }  // namespace
 
 bool ConsoleKeys::Take(const ConsoleKey& key, KeyEventRecord& event) {

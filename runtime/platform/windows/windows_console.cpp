@@ -39,13 +39,10 @@ wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
 }
 
 WindowsConsole::WindowsConsole(Handle input, Handle output)
-<<<<<<< HEAD
-    : input_(input), outputCalls_(output), consoleKeys_(ShownCodePageByte) {
-=======
     : input_(input),
       outputCalls_(output),
+      consoleKeys_(ShownCodePageByte),
       byteKeys_([this](uint8_t* bytes, size_t capacity) { return ReadBytes(bytes, capacity); }) {
->>>>>>> main
   DWORD mode = 0;
   inputIsConsole_ = GetConsoleMode(input_, &mode) != 0;
 }

@@ -20,16 +20,11 @@
 // terminal's signal keys on. Ctrl-Z is the terminal's job control and drops
 // what was typed with it, and Ctrl-\ makes Wine end the program with status
 // 0; on Windows both are keys (26, ignored by the line editor, and 28).
-<<<<<<< HEAD
-// A standard input that is no console gives its bytes as keys, and its end
-// is the end of input.
-#include "platform/windows/win32.h"
-// (the Windows header first)
-=======
 // A standard input that is no console gives its bytes as keys (byte_keys.h),
 // and its end is the end of input.
+#include "platform/windows/win32.h"
+// (the Windows header first)
 #include "console/byte_keys.h"
->>>>>>> main
 #include "console/console.h"
 #include "console/console_frame.h"
 #include "console/console_keys.h"
