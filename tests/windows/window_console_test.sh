@@ -7,8 +7,9 @@
 # keys are typed into the window by xdotool.
 #   window_console_test.sh MODE WINE_RUN CONSOLE_WATCH CONSOLE_CONTRACT SIGNSHOW DICEBOX
 # MODE: contract, contract-scrolled (the contract's screen cases, the window
-# at the buffer's top or scrolled down it), sign, sign-scrolled, dicebox
-# (the window scrolled).
+# at the buffer's top or scrolled down it), contract-keys (its key cases),
+# sign, sign-scrolled, dicebox (the window scrolled), keys-de (typed on a
+# German keyboard).
 # Each run has its own X server (Xvfb picks a free display) and its own Wine
 # prefix, and stops only those.
 set -u
@@ -35,14 +36,19 @@ wait_seconds=90
 # What the console's window shows, for a failure's report.
 screen() { [ -s "$work/dump" ] && sed -n "$(($(top) + 2)),$(($(top) + 26))p" "$work/dump" | plain; }
 
-# start_x: an X server on a display no other has.
+# start_x [LAYOUT]: an X server on a display no other has, its keyboard in
+# LAYOUT. The layout is set before Wine starts (a change under a running Wine
+# stopped its keys); the server must not reset when its last client goes
+# (setxkbmap, say), or it would take its own layout back.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   x_server=$!
   wait_until "the X server" grep -q '[0-9]' "$work/display" || exit 1
   DISPLAY=:$(tr -dc 0-9 <"$work/display")
   export DISPLAY
+  [ $# -eq 0 ] || setxkbmap "$1" || fail "setxkbmap $1"
+  [ $# -eq 0 ] || setxkbmap -query | grep -qx "layout: *$1" || fail "the layout is not $1"
 }
 
 # A file as Wine names it (its drive Z: is the root).
@@ -154,6 +160,34 @@ contract() {  # WINDOW_TOP
   test_mode=$mode
 }
 
+# The contract's key cases, typed on the window's keyboard: xdotool's name
+# for what the case gives tmux to type.
+x_key() {
+  case "$1" in
+    Enter) echo Return ;;
+    BSpace) echo BackSpace ;;
+    "-H 1b 5b 48") echo Home ;;
+    "-H 1b 5b 46") echo End ;;
+    DC) echo Delete ;;
+    C-y) echo ctrl+y ;;
+    *) echo "$1" ;;
+  esac
+}
+
+contract_keys() {
+  local keys n key
+  keys=$("$wine_run" "$prefix" "$contract" keys </dev/null | tr -d '\r')
+  watched --stderr "$work/record" "$contract" type
+  wait_until "the program to read keys" grep -q '^ready' "$work/record" 2>/dev/null || return
+  for ((n = 0; n < keys; n++)); do
+    key=$("$wine_run" "$prefix" "$contract" key "$n" </dev/null | tr -d '\r')
+    type_keys "$(x_key "$key")"
+    wait_until "key case $n" grep -q "^key $n " "$work/record" || return
+  done
+  wait_until "the end" ended || return
+  [ "$(field status)" = 0 ] || fail "key events: $(grep -v ' ok ' "$work/record" | tr '\n' ';')"
+}
+
 case "$mode" in
   sign) sign 0 ;;
   sign-scrolled) sign 60 ;;
@@ -164,6 +198,10 @@ case "$mode" in
   contract-scrolled)
     start_x
     contract 40
+    ;;
+  contract-keys)
+    start_x
+    contract_keys
     ;;
   dicebox)
     start_x
@@ -187,6 +225,18 @@ case "$mode" in
     type_keys n Return
     finish 0
     expect_console 100
+    ;;
+  keys-de)
+    # A German keyboard: z and y change places, AltGr+Q is "@", the dead key
+    # ^ followed by e composes "ê" (the driver's byte for it), and followed
+    # by the space bar is "^" itself.
+    start_x de
+    watched "$signshow"
+    wait_until "the wait for Enter" cursor_at 0,12
+    type_keys z y ISO_Level3_Shift+q dead_circumflex e dead_circumflex space
+    wait_until "the keys of the layout" window_row_is 13 "zy@ê^"
+    type_keys Return
+    finish 0
     ;;
   *)
     fail "no mode $mode"
