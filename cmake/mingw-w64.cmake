@@ -55,6 +55,9 @@ set(CMAKE_CXX_FLAGS_INIT "-pthread -femulated-tls")
 # Linked statically: a Wine prefix holds no libstdc++-6.dll or
 # libwinpthread-1.dll, and a program that is one file needs none. Each
 # program's PDB is written beside it, and the program names it by its file
-# name alone, so the pair can be copied anywhere.
+# name alone, so the pair can be copied anywhere. The header asks for
+# Windows 8 (6.2), what the newest of the system calls the programs make
+# needs (tests/windows/kernel32_versions.txt): an older Windows refuses to
+# start them instead of failing in its loader.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-fuse-ld=lld -static -pthread -Wl,--pdb= -Wl,--Xlink=-pdbaltpath:%_PDB%")
+    "-fuse-ld=lld -static -pthread -Wl,--pdb= -Wl,--Xlink=-pdbaltpath:%_PDB% -Wl,--subsystem,console:6.2")

@@ -97,6 +97,11 @@ failure_kinds=(
   "dbloverflow 205 OverflowDouble dbloverflow fault|EOverflow : Floating point overflow"
   "access 216 ReadThroughNull access fault|EAccessViolation : Access violation"
 )
+# Memory that runs out is run-time error 203 where the program asked for it.
+# A sanitizer build ends the program itself then; on Windows the C++
+# library's allocation is left as it is.
+[ ${#runner[@]} -eq 0 ] && ! ldd "$fixture" | grep -q libasan &&
+  failure_kinds+=("memory 203 AllocateTooMuch memory throw|EOutOfMemory : Out of memory")
 for entry in "${failure_kinds[@]}"; do
   class_line=${entry#*|}
   read -r failure number routine marker <<<"${entry%%|*}"
@@ -131,17 +136,13 @@ done
 
 # Exceptions that are not the run-time's own, reaching the outermost level in
 # the exception form: reported where the program's code called what threw,
-# with its callers, and ended with 217. Out of memory is the run-time's own
-# class. A sanitizer build ends the program itself when memory runs out, so
-# that case is not one of its. The Windows build does not yet tell the
-# program's code from the C++ library's linked into it.
+# with its callers, and ended with 217. The Windows build does not yet tell
+# the program's code from the C++ library's linked into it.
 if [ ${#runner[@]} -eq 0 ]; then
   foreign_kinds=(
     "length AskForTooLongAString|Exception object std::length_error is not of class Exception."
     "object ThrowAnInt|Exception object int is not of class Exception."
   )
-  ldd "$fixture" | grep -q libasan ||
-    foreign_kinds+=("memory AllocateTooMuch|EOutOfMemory : Out of memory")
   for entry in "${foreign_kinds[@]}"; do
     class_line=${entry#*|}
     read -r failure routine <<<"${entry%%|*}"

@@ -20,7 +20,7 @@ games=(
   'lines ended by CR LF|0|3\r\ny\r\nn\r\nn\r\n'
   'input ends at roll again|0|3\n'
   'no input at all|0|'
-  'an Esc erases the line|0|7\0330\n'
+  'an Esc erases the line|0|7\033\r0\n'
   'a malformed count|106|3dice\n'
 )
 for entry in "${games[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows programs as Windows reads them: compshow, moneyshow and signshow
-# are 32-bit programs, dicebox a 64-bit one; none carries DWARF, each names
-# only the file name of its PDB, which lies beside it and holds the line
-# table of the program's own sources. Reports under Wine take routine, file
+# are 32-bit programs at their fixed address, dicebox a 64-bit one; none
+# carries DWARF, each names only the file name of its PDB, which lies beside
+# it and holds the line table of the program's own sources. Reports under Wine take routine, file
 # and line from that PDB, wherever the pair is copied; without the PDB they
 # are the address-only lines.
 #   pdb_report_test.sh WINE_RUN WINE_PREFIX PROGRAMS_DIR SOURCE_DIR
@@ -33,6 +33,12 @@ for entry in "${headers[@]}"; do
   exe=$programs/$name.exe
   offset=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
   expect_eq "$name: machine" "$machine" "$(od -An -tx2 -j$((offset + 4)) -N2 "$exe" | tr -d ' ')"
+  if [ "$machine" = 014c ]; then
+    # A 32-bit program keeps its fixed load address.
+    "$readobj" --file-headers "$exe" >"$work/headers"
+    grep -q 'ImageBase: 0x400000$' "$work/headers" || fail "$name: not based at 0x400000"
+    grep -q 'DYNAMIC_BASE' "$work/headers" && fail "$name: its base may move"
+  fi
   "$objdump" -h "$exe" | grep -q ' \.debug_' && fail "$name: DWARF sections in the program"
   expect_eq "$name: the PDB it names" "$name.pdb" \
     "$("$readobj" --coff-debug-directory "$exe" | sed -n 's/^ *PDBFileName: //p')"
