@@ -4,7 +4,7 @@
 # terminal's modes are the same after the program as before.
 #   console_test.sh sign|ctrl-c|keys|frame|dicebox|money|utf8-input|records|code-page
 #     WINE_RUN WINE_PREFIX SIGNSHOW DICEBOX SCREEN_FIXTURE COMPSHOW MONEYSHOW
-#     LOCALES_SCRIPT KEY_RECORDS CODE_PAGE_KEEPER
+#     LOCALES_SCRIPT KEY_RECORDS CODE_PAGE_KEEPER FAULT_PROBE
 set -u
 mode=$1
 wine_run=$2
@@ -17,6 +17,7 @@ moneyshow=$8
 build_locales=$9
 key_records=${10}
 code_page_keeper=${11}
+fault_probe=${12}
 test_mode=$mode
 source "$(dirname "$0")/../test_lib.sh"
 use_tmux "windows-console-$mode"
@@ -282,6 +283,24 @@ case "$mode" in
     wait_until "the count question" cursor_at 61,5
     tm send-keys C-c
     wait_until "the page after Ctrl-C" keeper_says "page 850, status C000013A"
+    # The same in a 32-bit program.
+    start 80 25 "$code_page_keeper" "$signshow"
+    wait_until "the sign" shows "Ten Million Flies"
+    tm send-keys C-c
+    wait_until "the page after Ctrl-C, 32-bit" keeper_says "page 850, status C000013A"
+    start 80 25 "$code_page_keeper" "$signshow"
+    wait_until "the sign" shows "Ten Million Flies"
+    tm send-keys Enter
+    wait_until "the page after a normal end, 32-bit" keeper_says "page 850, status 0"
+    # Processor faults, with the page switched as a batch switches it: in
+    # the program's own code (200), and in system code that nothing handles
+    # (216, through the unhandled-exception filter).
+    #   fault_probe mode | status
+    for entry in 'divide|C8' 'systemcall|D8'; do
+      IFS='|' read -r probe status <<<"$entry"
+      start 80 25 "$code_page_keeper" "$fault_probe" switched "$probe"
+      wait_until "the page after the fault ($probe)" keeper_says "page 850, status $status"
+    done
     ;;
 esac
 

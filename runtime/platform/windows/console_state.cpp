@@ -15,11 +15,16 @@ BOOL WINAPI OnControlEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-      // The end Windows gives a program that has no handler of its own.
-      // (Wine's own handling would end the program with status 0, as if
-      // it had succeeded.)
+      // The end Windows gives a program that has no handler of its own:
+      // status STATUS_CONTROL_C_EXIT. (Wine's own handling would end the
+      // program with status 0, as if it had succeeded.) The process ends at
+      // once, every thread with it: this handler runs on a thread of its
+      // own, and an ExitProcess from here, with the program's thread in the
+      // middle of a console call, now and then had Wine kill the process
+      // instead (status 137 on the terminal, about one Ctrl-C in ten).
       GiveConsoleBack();
-      ::ExitProcess(STATUS_CONTROL_C_EXIT);
+      ::TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+      return TRUE;
     case CTRL_CLOSE_EVENT:
       GiveConsoleBack();
       return FALSE;
