@@ -22,11 +22,11 @@
 #include "console/code_page_437.h"
 #include "console/key_decoder.h"
 #include "dicebox_profile.h"
+#include "errors/exit_sequence.h"
 #include "game.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/profile.h"
-#include "lifecycle/start_up.h"
+#include "profile.h"
 #include "screen/screen_driver.h"
+#include "start_up.h"
 
 using namespace rtl;
 

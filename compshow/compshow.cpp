@@ -3,12 +3,12 @@
 
 #include "channels/text_input.h"
 #include "channels/text_output.h"
+#include "errors/exit_sequence.h"
 #include "errors/run_error.h"
 #include "international.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/profile.h"
-#include "lifecycle/start_up.h"
+#include "profile.h"
 #include "real_to_text.h"
+#include "start_up.h"
 
 using namespace rtl;
 

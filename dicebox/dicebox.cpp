@@ -1,8 +1,8 @@
 // dicebox: an interactive full-screen dice roller for an 80 x 24 console.
 #include "dicebox_profile.h"
+#include "errors/exit_sequence.h"
 #include "game.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/start_up.h"
+#include "start_up.h"
 
 using namespace rtl;
 

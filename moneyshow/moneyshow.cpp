@@ -7,12 +7,12 @@
 #include "channels/text_output.h"
 #include "currency.h"
 #include "currency_to_text.h"
+#include "errors/exit_sequence.h"
 #include "errors/run_error.h"
 #include "format.h"
 #include "international.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/start_up.h"
 #include "moneyshow_profile.h"
+#include "start_up.h"
 
 using namespace rtl;
 

@@ -2,11 +2,11 @@
 // positions and waits for Enter.
 #include "channels/text_input.h"
 #include "channels/text_output.h"
+#include "errors/exit_sequence.h"
 #include "errors/run_error.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/start_up.h"
 #include "screen/screen_driver.h"
 #include "signshow_profile.h"
+#include "start_up.h"
 
 using namespace rtl;
 

@@ -1,7 +1,7 @@
 #pragma once
 // signshow's run-time: reports on standard output, the screen driver behind
 // Output and Input from the start.
-#include "lifecycle/profile.h"
+#include "profile.h"
 #include "screen/screen_driver.h"
 
 inline constexpr rtl::ProgramProfile SignShowProfile =

@@ -10,7 +10,7 @@
 #include "channels/text_rec.h"
 #include "errors/backtrace.h"
 #include "errors/error_report.h"
-#include "lifecycle/exit_sequence.h"
+#include "errors/exit_sequence.h"
 #include "platform/stack.h"
 
 namespace rtl {

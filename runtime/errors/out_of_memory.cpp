@@ -8,8 +8,8 @@
 #include "errors/backtrace.h"
 #include "errors/exceptions.h"
 #include "errors/run_error.h"
-#include "lifecycle/start_up.h"
 #include "platform/stack.h"
+#include "profile.h"
 
 // The program's allocations are the run-time's own, and end in run-time
 // error 203 when the heap runs out. A sanitizer build keeps the sanitizer's

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "dicebox_profile.h"
-#include "lifecycle/profile.h"
-#include "lifecycle/start_up.h"
 #include "platform/stack.h"
+#include "profile.h"
 #include "signshow_profile.h"
+#include "start_up.h"
 
 // Places in routines of several kinds: the return address of a call, and
 // the line of that call.

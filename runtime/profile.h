@@ -44,6 +44,14 @@ inline constexpr ProgramProfile StdErrReports16Digits = {
     .StopAtStackTop = true,
 };
 
+// The profile of the running program: the rules in force before start-up
+// until start-up puts the program's own in force.
+const ProgramProfile& ActiveProfile();
+void UseProfile(const ProgramProfile& profile);
+
+// Whether start-up has run: the channels are open and the profile in force.
+bool ProgramStarted();
+
 // The same rules with run-time errors in the exception form.
 constexpr ProgramProfile WithExceptionForm(ProgramProfile profile) {
   profile.ExceptionForm = true;
