@@ -10,12 +10,16 @@ namespace rtl {
 
 class ConsoleOutputCalls final : public ConsoleCalls {
  public:
-  explicit ConsoleOutputCalls(Handle output) : output_(output) {}
+  explicit ConsoleOutputCalls(Handle output);
 
   CONSOLE_CALLS;
 
  private:
   Handle output_;
+  // Only a console's own code page is ever switched: Windows answers the
+  // console's page even where standard output is redirected, and switching
+  // it then would change the user's console for nothing drawn.
+  bool isConsole_;
   uint32_t lastAnswer_ = 0;  // of GetOutputCP: the page a switch leaves
 };
 
