@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "integer_part_digits.h"
+#include "quotient_chain.h"
 #include "real_to_text.h"
 #include "tenth_scaling.h"
 
@@ -41,8 +42,6 @@ constexpr int SignSlot = 1;
 constexpr int CarrySlot = 2;
 // The largest exponent that the fixed layout still writes out in full.
 constexpr int32_t MaxFixedExponent = 35;
-// The integer part keeps only its most significant quotients.
-constexpr int StoredQuotients = 18;
 
 // int(x): truncation toward zero. From 2^63 up every extended value is a
 // whole number; below it, adding and taking away 2^63 rounds to a whole
@@ -218,63 +217,13 @@ bool ScaledIntPart(DigitState& s, const long double& q, long double oneBound) {
   return true;
 }
 
-// Digits of the integer part of `q` (not negative), most significant first,
-// from the successive quotients by 10. Digits past the budget are not
-// written: the next one alone decides whether the last written rounds up.
-// A quotient of the chain as significand and binary exponent: M × 2^(E − 63).
-struct Quotient {
-  uint64_t M;
-  int32_t E;
-};
-
-// q / 10 as the processor rounds it, on the significand: q / 10 is
-// M × 2^s / 5 × 2^(E − 1 − s), with s = 2 or 3 so that the new significand
-// keeps its top bit, and rounding M × 2^s / 5 to nearest is taking
-// (M × 2^s + 2) / 5 down, as a fifth is never a tie.
-//
-// One product gives both: y = M × C / 2^64 with C = (2^66 + 1) / 5 is
-// 4M/5 + e, e = M / (5 × 2^64) in [0.1, 0.2), so its whole part H is that of
-// 4M/5, and its fraction L is f + e, f the fraction of 4M/5 (a multiple of
-// 0.2). (4M + 2) / 5 taken down is H + (f ≥ 0.6), used from M ≥ 1.25 × 2^63
-// on, where e ≥ 0.125: that is y + 0.35 taken down, as L then lies in
-// [0.525, 0.6) or [0.725, 0.8) on either side of 0.65. (8M + 2) / 5 taken
-// down is 2H + (f ≥ 0.4) + (f ≥ 0.8), used below, where e < 0.125: that is
-// 2y + 0.25 taken down, as 2L lies in [0.6, 0.65), [1, 1.05), [1.4, 1.45) or
-// [1.8, 1.85) around 0.75, 1.75; there y is below 2^63. Which of the two
-// applies follows the binary exponents of value / 10^k, a pattern the branch
-// predictor learns; a choice without a branch measured slower.
-Quotient TenthOf(Quotient q) {
-  using uint128 = unsigned __int128;
-  constexpr uint64_t FiveFourths = uint64_t{5} << 61;
-  constexpr uint64_t FourFifths = 0xCCCCCCCCCCCCCCCD;  // (2^66 + 1) / 5
-  constexpr uint128 Point35 = 0x599999999999999A;      // 0.35 × 2^64
-  constexpr uint128 Point25 = uint128{1} << 62;        // 0.25 × 2^64
-  const uint128 y = static_cast<uint128>(q.M) * FourFifths;
-  if (q.M >= FiveFourths) return {static_cast<uint64_t>((y + Point35) >> 64), q.E - 3};
-  return {static_cast<uint64_t>(((y << 1) + Point25) >> 64), q.E - 4};
-}
-
 ExactValue ExactOf(Quotient q) {
   return {q.M, q.E - 63};
 }
 
-// The chain from q while the quotient exceeds the bound (a figure in
-// [1/2, 1) given by its significand); returns the number of quotients, the
-// last ones of which are kept in `quotients`, quotient j at (j − 1) % 18.
-// A function of its own keeps the chain in registers.
-[[gnu::noinline]] int QuotientChain(Quotient q, uint64_t bound,
-                                    Quotient (&quotients)[StoredQuotients]) {
-  int count = 0;
-  // A quotient of 2^64 or more has at least 19 after it, so it is never one
-  // of those kept: that part of the chain only counts.
-  for (; q.E >= 64; q = TenthOf(q)) ++count;
-  for (; q.E >= 0 || (q.E == -1 && q.M > bound); q = TenthOf(q)) {
-    quotients[count % StoredQuotients] = q;
-    ++count;
-  }
-  return count;
-}
-
+// Digits of the integer part of `a` (not negative), most significant first,
+// from the successive quotients by 10. Digits past the budget are not
+// written: the next one alone decides whether the last written rounds up.
 void GetIntPart(DigitState& s, const long double& a, long double oneBound) {
   if (a >= 1 && ScaledIntPart(s, a, oneBound)) return;
   // The chain of divisions by ten, while the quotient exceeds oneBound (a
@@ -316,19 +265,6 @@ const char* SpecialText(const ExtendedBits& bits) {
   }
   if (bits.Exponent != 0 && (bits.Significand & IntegerBit) == 0) return "Nan";
   return nullptr;
-}
-
-// Multiplies by 10 until `a` (not 0) reaches `bound`, counting the steps.
-// A loop of its own keeps `a` in a register: in the caller it would live in
-// memory, a store and a load in every step.
-[[gnu::noinline]] long double ScaleToTenth(long double a, long double bound, int32_t& steps) {
-  int32_t count = 0;
-  while (a < bound) {
-    a = a * 10;
-    ++count;
-  }
-  steps = count;
-  return a;
 }
 
 // The budget's digits of `a`, a fraction, after the nudge and the rounding

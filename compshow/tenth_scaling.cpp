@@ -41,6 +41,18 @@ long double ExtendedOf(uint128 x, bool up) {
 
 }  // namespace
 
+// A function of its own keeps `a` in a register: in the caller it would live
+// in memory, a store and a load in every step.
+[[gnu::noinline]] long double ScaleToTenth(long double a, long double bound, int32_t& steps) {
+  int32_t count = 0;
+  while (a < bound) {
+    a = a * 10;
+    ++count;
+  }
+  steps = count;
+  return a;
+}
+
 bool ScaleToTenthRange(uint64_t significand, int32_t binaryExponent, uint64_t boundSignificand,
                        int32_t boundExponent, TenthRange& out) {
   if (binaryExponent < 1 - ExponentBias || boundExponent < -8 || boundExponent > -4) return false;

@@ -1,9 +1,14 @@
 #pragma once
-// Where the chain that scales a small value by ten, step after step, until it
-// reaches a bound just below a tenth, ends, without taking its steps.
+// The chain that scales a small value by ten, step after step, until it
+// reaches a bound just below a tenth; and where it ends, without taking its
+// steps.
 #include <cstdint>
 
 namespace rtl {
+
+// Multiplies `a` (not 0) by 10 until it reaches `bound`, counting the steps
+// in `steps`; returns where it ends.
+long double ScaleToTenth(long double a, long double bound, int32_t& steps);
 
 // The number of steps the chain takes, and two extended values between which
 // the value it ends with lies.
