@@ -163,9 +163,12 @@ bool IsWhole(ExactValue x) {
 // scale is at most −60 and the fraction is all of F's bits below the point.
 ExactValue TenTimesFraction(ExactValue x) {
   const uint64_t fraction = x.Scale <= -64 ? x.F : x.F & ((uint64_t{1} << -x.Scale) - 1);
+  // Exact while it fits 64 bits: from a scale of 2^-60 up that is every
+  // step, so most digits take this way, whose product is two additions.
+  constexpr uint64_t MostTimesTen = UINT64_MAX / 10;
+  if (fraction <= MostTimesTen) return {fraction * 10, x.Scale};
   const unsigned __int128 product = static_cast<unsigned __int128>(fraction) * 10;
   const uint64_t high = static_cast<uint64_t>(product >> 64);
-  if (high == 0) return {static_cast<uint64_t>(product), x.Scale};
   // 65 to 68 bits: drop the lowest ones, to nearest, ties to even.
   const int dropped = static_cast<int>(std::bit_width(high));
   unsigned __int128 kept = product >> dropped;
@@ -288,10 +291,35 @@ void FractionDigits(DigitState& s, long double a, int kindCode, long double corr
 // certain; above it the chain of multiplications is as quick.
 constexpr long double FarBelowATenth = 1e-30L;
 
-bool ScaledTenthRange(const long double& a, long double tenthBound, TenthRange& range) {
+// Two values more than a unit of the last of `digits` digits apart (up to
+// 17, where the few rounded products that start the digits move them by
+// hundredths of a unit at most) have different digits.
+constexpr int32_t MostResolvedDigits = 17;
+constexpr long double DistinctDigitsApart = 1.1L;
+
+bool DigitsApart(long double difference, int32_t digits) {
+  return digits <= MostResolvedDigits &&
+         difference * ExactPowersOfTen[digits] > DistinctDigitsApart;
+}
+
+// Where the chain takes so many steps that the range of its possible ends is
+// certain to hold values of different `digits` digits, the range is not
+// worth computing: it spans at least (steps + 2) × 2^-63 of a chain ending at
+// a tenth, and the value 2^e takes at least (−e − 1) × log10(2) − 1 steps.
+bool RangeTooWide(int32_t binaryExponent, int32_t digits) {
+  const int32_t steps = static_cast<int32_t>((int64_t{-binaryExponent - 1} * 78913) >> 18) - 2;
+  const long double leastWidth = 0.1L * 0x1p-63L * static_cast<long double>(steps + 2);
+  return DigitsApart(leastWidth, digits);
+}
+
+// `digits` is the number asked for in the scientific layout, where leading
+// zeros take none of them; negative for the fixed layout.
+bool ScaledTenthRange(const long double& a, long double tenthBound, int32_t digits,
+                      TenthRange& range) {
   const ExtendedBits bits = BitsOf(a);
   const ExtendedBits bound = BitsOf(tenthBound);
   if (bits.Exponent == 0) return false;  // a denormal's steps round coarser
+  if (digits >= 0 && RangeTooWide(bits.Exponent - ExponentBias, digits)) return false;
   return ScaleToTenthRange(bits.Significand, bits.Exponent - ExponentBias, bound.Significand,
                            bound.Exponent - ExponentBias, range);
 }
@@ -303,6 +331,7 @@ bool ScaledTenthRange(const long double& a, long double tenthBound, TenthRange& 
 // same digits, so does the value it ends with. False where they differ.
 bool FractionDigitsOfRange(DigitState& s, const TenthRange& range, int kindCode,
                            long double correction) {
+  if (DigitsApart(range.High - range.Low, s.Budget)) return false;
   DigitState low, high;
   for (DigitState* trial : {&low, &high}) {
     trial->Text[CarrySlot] = s.Text[CarrySlot];
@@ -350,7 +379,7 @@ int MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
   if (s.Last == CarrySlot && a != 0) {
     // Leading zeros after the point use up decimals in the fixed layout only.
     TenthRange range;
-    if (a < FarBelowATenth && ScaledTenthRange(a, tenthBound, range)) {
+    if (a < FarBelowATenth && ScaledTenthRange(a, tenthBound, decimals < 0 ? s.Budget : -1, range)) {
       s.Exponent -= range.Steps + 1;
       if (decimals >= 0) s.Budget -= range.Steps;
       if (s.Budget < 0 || FractionDigitsOfRange(s, range, kindCode, correction)) {
