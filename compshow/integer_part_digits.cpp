@@ -4,8 +4,9 @@
 //
 // The chain: Q1 is the value, Qk+1 is Qk / 10 rounded to the 64-bit
 // significand, while Qk exceeds the bound just below 1. Each division is off
-// by at most 2^-64 of its result, so Qj lies within a factor (1 ± g) of the
-// exact value / 10^(j-1), with g below (j - 1) × 2^-64 × (1 + 2^-40). The
+// by at most 2^-64 × 2^63 / M of its result, M its significand, so Qj lies
+// within a factor (1 ± g) of the exact value / 10^(j-1), with g below the
+// chain's rounding bound for j - 1 steps (chain_rounding_bound.h). The
 // digits the chain writes for its top quotients are int(Qj) − 10 × int(Qj+1),
 // and the next quotient decides the rounding. When no quotient that the
 // errors allow comes near a whole number, the top quotients' whole parts are
@@ -14,6 +15,7 @@
 // 64 fraction bits.
 #include "integer_part_digits.h"
 
+#include "chain_rounding_bound.h"
 #include "powers_of_ten.h"
 
 namespace rtl {
@@ -36,6 +38,14 @@ bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t bu
   // number is the (n − count)-th quotient, X = value / 10^(n − count − 1),
   // which must lie between oneBound × 10^count and oneBound × 10^(count + 1).
   int32_t decimalExponent = static_cast<int32_t>((int64_t{binaryExponent} * 78913) >> 18);
+  // Past a margin of 2.5 units no X passes the tests below (its last digit
+  // would lie more than the margin from 0, 5 and 10), and the margin is at
+  // least 10^count units for each step of the chain's rounding bound.
+  const int32_t leastQuotients = decimalExponent > 1 ? decimalExponent - 1 : 0;
+  if (static_cast<uint128>(PowersOfTen[count]) * (ChainRoundingBound(leastQuotients) >> 8) >=
+      5 * One / 2) {
+    return false;
+  }
   const uint128 lowest = static_cast<uint128>(oneBoundSignificand) * PowersOfTen[count];
   const uint128 highest = static_cast<uint128>(oneBoundSignificand) * PowersOfTen[count + 1];
   uint128 x = 0;
@@ -61,9 +71,9 @@ bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t bu
   // How far any of the quotients involved may lie from the exact figure,
   // measured in units of X's last fraction bit.
   const uint64_t whole = static_cast<uint64_t>(x >> 64);
-  const uint128 drift = static_cast<uint128>(whole + 1) * static_cast<uint64_t>(quotients + 2);
+  const uint128 drift =
+      ((static_cast<uint128>(whole + 1) * (ChainRoundingBound(quotients) + 2 * 256)) >> 8) + 1;
   const uint128 margin = drift + (drift >> 8) + (x >> 100) + 4;
-  if (margin >= One / 2) return false;
 
   // The quotient count: the top quotient above oneBound, the one after it not.
   if (x - margin <= lowest || x + margin > highest) return false;

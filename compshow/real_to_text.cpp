@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "chain_rounding_bound.h"
 #include "integer_part_digits.h"
 #include "quotient_chain.h"
 #include "real_to_text.h"
@@ -237,22 +238,26 @@ void GetIntPart(DigitState& s, const long double& a, long double oneBound) {
   const int count =
       QuotientChain({bits.Significand, bits.Exponent - ExponentBias}, bound, quotients);
   if (count == 0) return;
-  auto quotient = [&](int j) { return quotients[(j - 1) % StoredQuotients]; };
 
   s.Exponent = count - 1;
   const int usable = count > StoredQuotients ? StoredQuotients - 1 : count;
   uint64_t h = 0;
   int j = count;
+  int slot = (count - 1) % StoredQuotients;  // where quotient j is kept
+  auto next = [&] {
+    --j;
+    slot = slot == 0 ? StoredQuotients - 1 : slot - 1;
+  };
   while (s.Budget > 0 && count - j < usable) {
-    const ExactValue q = ExactOf(quotient(j));
+    const ExactValue q = ExactOf(quotients[slot]);
     PutDigit(s, DigitOfQuotient(q, h));
     --s.Budget;
     h = WholeOf(q) * 10;
-    --j;
+    next();
   }
   if (j >= 1) {  // stopped before the units digit
     s.Budget = -1;
-    if (DigitOfQuotient(ExactOf(quotient(j)), h) >= 5) RoundStr(s.Text, s.Last);
+    if (DigitOfQuotient(ExactOf(quotients[slot]), h) >= 5) RoundStr(s.Text, s.Last);
   }
 }
 
@@ -304,11 +309,14 @@ bool DigitsApart(long double difference, int32_t digits) {
 
 // Where the chain takes so many steps that the range of its possible ends is
 // certain to hold values of different `digits` digits, the range is not
-// worth computing: it spans at least (steps + 2) × 2^-63 of a chain ending at
-// a tenth, and the value 2^e takes at least (−e − 1) × log10(2) − 1 steps.
+// worth computing: it spans at least twice the chain's rounding bound times
+// 2^-64 of a chain ending at a tenth, and the value 2^e takes at least
+// (−e − 1) × log10(2) − 1 steps.
 bool RangeTooWide(int32_t binaryExponent, int32_t digits) {
   const int32_t steps = static_cast<int32_t>((int64_t{-binaryExponent - 1} * 78913) >> 18) - 2;
-  const long double leastWidth = 0.1L * 0x1p-63L * static_cast<long double>(steps + 2);
+  if (steps <= 0) return false;
+  const long double leastWidth =
+      0.1L * 0x1p-63L * static_cast<long double>(ChainRoundingBound(steps)) / 256;
   return DigitsApart(leastWidth, digits);
 }
 
@@ -373,13 +381,17 @@ int MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
   s.Exponent = 0;
 
   GetIntPart(s, a, oneBound);
+  // Digits of the integer part that used up the budget leave the fraction
+  // nothing to do.
+  if (s.Budget < 0 && s.Last > CarrySlot) return FirstDigit(s);
   if (a > oneBound) a = Frac(a);
   if (decimals >= 0 && s.Budget > decimals) s.Budget = decimals;
 
   if (s.Last == CarrySlot && a != 0) {
     // Leading zeros after the point use up decimals in the fixed layout only.
     TenthRange range;
-    if (a < FarBelowATenth && ScaledTenthRange(a, tenthBound, decimals < 0 ? s.Budget : -1, range)) {
+    if (a < FarBelowATenth &&
+        ScaledTenthRange(a, tenthBound, decimals < 0 ? s.Budget : -1, range)) {
       s.Exponent -= range.Steps + 1;
       if (decimals >= 0) s.Budget -= range.Steps;
       if (s.Budget < 0 || FractionDigitsOfRange(s, range, kindCode, correction)) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "chain_rounding_bound.h"
 #include "powers_of_ten.h"
 
 namespace rtl {
@@ -39,18 +40,64 @@ long double ExtendedOf(uint128 x, bool up) {
   return value;
 }
 
+// a × 10 as the processor rounds it, on the significand: 10M has 67 bits
+// below 0.8 × 2^64 and 68 from there, so the product's significand is 10M / 8
+// or 10M / 16 rounded to nearest, ties to even. 10M / 8 is M + M / 4, and
+// taking M / 4 down leaves a quarter to round from the two bits below it and
+// the one above (the parity): 1 for the bit patterns 3, 6 and 7 of M's last
+// three. 10M / 16 is M / 2 + M / 8 with those taken down, which leaves one to
+// add for an odd M and for 6, 12 and 14 in its last four bits (4 and 12 are
+// the ties, which go to the even result). Each step is four additions, shifts and masks
+// deep, against an x87 multiplication's longer latency; the choice of the two
+// follows the binary exponents of value × 10^k, a pattern the branch
+// predictor learns.
+struct Significand {
+  uint64_t M;      // the integer bit on top
+  int32_t Biased;  // the biased exponent, which the chain only raises
+};
+
+Significand TenTimes(Significand a) {
+  constexpr uint64_t SixtyEightBitsFrom = 0xCCCCCCCCCCCCCCCD;
+  constexpr uint32_t RoundUpOfEighths = 0xC8;       // last three bits 3, 6, 7
+  constexpr uint32_t RoundUpOfSixteenths = 0xFAEA;  // odd ones, 6, 12 and 14
+  if (a.M < SixtyEightBitsFrom) {
+    return {a.M + (a.M >> 2) + ((RoundUpOfEighths >> (a.M & 7)) & 1), a.Biased + 3};
+  }
+  return {(a.M >> 1) + (a.M >> 3) + ((RoundUpOfSixteenths >> (a.M & 15)) & 1), a.Biased + 4};
+}
+
+Significand SignificandOf(const long double& x) {
+  uint64_t m;
+  uint16_t top;
+  std::memcpy(&m, &x, 8);
+  std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, 2);
+  const int32_t biased = top & 0x7FFF;
+  if (biased != 0) return {m, biased};
+  // A denormal as the normal number it is: its products by ten are exact
+  // while they stay below the normal range, and rounded as a normal's after.
+  const int zeros = std::countl_zero(m);
+  return {m << zeros, 1 - zeros};
+}
+
 }  // namespace
 
-// A function of its own keeps `a` in a register: in the caller it would live
-// in memory, a store and a load in every step.
+// The chain on the significand, in a function of its own that keeps it in
+// registers.
 [[gnu::noinline]] long double ScaleToTenth(long double a, long double bound, int32_t& steps) {
+  Significand x = SignificandOf(a);
+  const Significand b = SignificandOf(bound);
   int32_t count = 0;
-  while (a < bound) {
-    a = a * 10;
+  while (x.Biased < b.Biased || (x.Biased == b.Biased && x.M < b.M)) {
+    x = TenTimes(x);
     ++count;
   }
   steps = count;
-  return a;
+  if (count == 0) return a;
+  const uint16_t top = static_cast<uint16_t>(x.Biased);
+  long double result = 0;
+  std::memcpy(&result, &x.M, 8);
+  std::memcpy(reinterpret_cast<char*>(&result) + 8, &top, 2);
+  return result;
 }
 
 bool ScaleToTenthRange(uint64_t significand, int32_t binaryExponent, uint64_t boundSignificand,
@@ -75,7 +122,7 @@ bool ScaleToTenthRange(uint64_t significand, int32_t binaryExponent, uint64_t bo
   }
   if (steps <= 0) return false;
 
-  const uint128 drift = ((x >> 64) + 1) * static_cast<uint64_t>(steps + 2);
+  const uint128 drift = ((((x >> 64) + 1) * (ChainRoundingBound(steps) + 2 * 256)) >> 8) + 1;
   const uint128 margin = drift + (drift >> 8) + (x >> 100) + 4;
   const uint128 low = x - margin;
   const uint128 high = x + margin;

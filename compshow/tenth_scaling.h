@@ -20,9 +20,10 @@ struct TenthRange {
 
 // The value is significand × 2^(binaryExponent − 63), normal and below the
 // bound; the bound is boundSignificand × 2^(boundExponent − 63), just below a
-// tenth. Each step is off by at most 2^-64 of its result, so the chain ends
-// within a factor (1 ± g) of value × 10^Steps, with g below Steps × 2^-64 ×
-// (1 + 2^-40). False where the number of steps is not certain.
+// tenth. Each step is off by at most 2^-64 × 2^63 / M of its result, M its
+// significand, so the chain ends within a factor (1 ± g) of value × 10^Steps,
+// with g below the chain's rounding bound for Steps steps
+// (chain_rounding_bound.h). False where the number of steps is not certain.
 bool ScaleToTenthRange(uint64_t significand, int32_t binaryExponent, uint64_t boundSignificand,
                        int32_t boundExponent, TenthRange& out);
 
