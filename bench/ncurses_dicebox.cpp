@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "exit_sequence.h"
+#include "channels/text_output.h"
+#include "console/code_page_437.h"
+#include "console/key_decoder.h"
 #include "game.h"
-#include "platform/posix/code_page_437.h"
-#include "platform/posix/key_decoder.h"
-#include "profile.h"
-#include "screen_driver.h"
-#include "start_up.h"
-#include "text_output.h"
+#include "lifecycle/exit_sequence.h"
+#include "lifecycle/profile.h"
+#include "lifecycle/start_up.h"
+#include "screen/screen_driver.h"
 
 using namespace rtl;
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "read_number.h"
-#include "run_error.h"
-#include "text_rec.h"
+#include "channels/read_number.h"
+#include "channels/text_rec.h"
+#include "errors/run_error.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "plain_device.h"
-#include "run_error.h"
-#include "text_output.h"
+#include "channels/plain_device.h"
+#include "channels/text_output.h"
+#include "errors/run_error.h"
 
 namespace {
 

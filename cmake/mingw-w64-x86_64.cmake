@@ -1,19 +1,5 @@
-# Cross-building the Windows programs with mingw-w64 (64-bit, POSIX threads
-# flavour, which the C++ standard library's threads and GoogleTest need).
-set(CMAKE_SYSTEM_NAME Windows)
+# The 64-bit Windows build (dicebox, and the run-time and every module with
+# their tests); it builds the 32-bit one beside it (cmake/windows_build.cmake).
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Linked statically: a Wine prefix holds no libstdc++-6.dll or
-# libwinpthread-1.dll, and a program that is one file needs none.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -1,14 +1,14 @@
 // compshow: one Comp value in four field layouts, then a wait for Enter.
 #include <cstdint>
 
-#include "exit_sequence.h"
+#include "channels/text_input.h"
+#include "channels/text_output.h"
+#include "errors/run_error.h"
 #include "international.h"
-#include "profile.h"
+#include "lifecycle/exit_sequence.h"
+#include "lifecycle/profile.h"
+#include "lifecycle/start_up.h"
 #include "real_to_text.h"
-#include "run_error.h"
-#include "start_up.h"
-#include "text_input.h"
-#include "text_output.h"
 
 using namespace rtl;
 

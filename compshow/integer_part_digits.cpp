@@ -22,8 +22,6 @@ namespace rtl {
 
 namespace {
 
-using uint128 = unsigned __int128;
-
 // A value of this size gives at most 17 digits from its integer part.
 constexpr int32_t MostDigits = 17;
 constexpr int32_t StoredQuotients = 18;

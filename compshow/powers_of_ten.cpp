@@ -8,8 +8,6 @@ namespace rtl {
 
 namespace {
 
-using uint128 = unsigned __int128;
-
 // A positive number as F × 2^-Shift with F's top bit set; F is rounded down,
 // so the true value is at least the one stored.
 struct Scaled {

@@ -3,6 +3,8 @@
 // part, taken on the significands with the processor's rounding.
 #include <cstdint>
 
+#include "uint128.h"
+
 namespace rtl {
 
 // The integer part keeps only its most significant quotients.
@@ -34,7 +36,6 @@ struct Quotient {
 // value / 10^k, a pattern the branch predictor learns; a choice without a
 // branch measured slower.
 inline Quotient TenthOf(Quotient q) {
-  using uint128 = unsigned __int128;
   constexpr uint64_t FiveFourths = uint64_t{5} << 61;
   constexpr uint64_t FourFifths = 0xCCCCCCCCCCCCCCCD;   // (2^66 + 1) / 5
   constexpr uint64_t ThreeFifths = 0x999999999999999A;  // (3 × 2^64 + 2) / 5

@@ -12,6 +12,7 @@
 #include "quotient_chain.h"
 #include "real_to_text.h"
 #include "tenth_scaling.h"
+#include "uint128.h"
 
 static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64,
               "the conversion needs the 80-bit extended format with a 64-bit significand");
@@ -168,11 +169,11 @@ ExactValue TenTimesFraction(ExactValue x) {
   // step, so most digits take this way, whose product is two additions.
   constexpr uint64_t MostTimesTen = UINT64_MAX / 10;
   if (fraction <= MostTimesTen) return {fraction * 10, x.Scale};
-  const unsigned __int128 product = static_cast<unsigned __int128>(fraction) * 10;
+  const uint128 product = static_cast<uint128>(fraction) * 10;
   const uint64_t high = static_cast<uint64_t>(product >> 64);
   // 65 to 68 bits: drop the lowest ones, to nearest, ties to even.
   const int dropped = static_cast<int>(std::bit_width(high));
-  unsigned __int128 kept = product >> dropped;
+  uint128 kept = product >> dropped;
   const uint64_t rest = static_cast<uint64_t>(product) & ((uint64_t{1} << dropped) - 1);
   const uint64_t half = uint64_t{1} << (dropped - 1);
   if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;

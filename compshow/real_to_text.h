@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text_rec.h"
+#include "channels/text_rec.h"
 
 namespace rtl {
 

@@ -12,8 +12,6 @@ namespace rtl {
 
 namespace {
 
-using uint128 = unsigned __int128;
-
 // Figures below 1 in fixed point with this many fraction bits.
 constexpr int32_t FractionBits = 124;
 constexpr int32_t ExponentBias = 16383;

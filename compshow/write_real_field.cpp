@@ -1,7 +1,7 @@
 // Writing a real value as a field of a text output.
+#include "channels/text_output.h"
+#include "errors/run_error.h"
 #include "real_to_text.h"
-#include "run_error.h"
-#include "text_output.h"
 
 namespace rtl {
 

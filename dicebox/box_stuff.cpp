@@ -1,8 +1,8 @@
 #include "box_stuff.h"
 
-#include "run_error.h"
-#include "screen_driver.h"
-#include "text_output.h"
+#include "channels/text_output.h"
+#include "errors/run_error.h"
+#include "screen/screen_driver.h"
 
 using namespace rtl;
 

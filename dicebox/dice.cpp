@@ -1,10 +1,10 @@
 #include "dice.h"
 
 #include "box_stuff.h"
+#include "channels/text_output.h"
+#include "errors/run_error.h"
 #include "random.h"
-#include "run_error.h"
-#include "screen_driver.h"
-#include "text_output.h"
+#include "screen/screen_driver.h"
 
 using namespace rtl;
 

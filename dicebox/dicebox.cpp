@@ -1,9 +1,9 @@
 // dicebox: an interactive full-screen dice roller for an 80 x 24 console.
-#include "exit_sequence.h"
 #include "game.h"
-#include "profile.h"
-#include "screen_driver.h"
-#include "start_up.h"
+#include "lifecycle/exit_sequence.h"
+#include "lifecycle/profile.h"
+#include "lifecycle/start_up.h"
+#include "screen/screen_driver.h"
 
 using namespace rtl;
 

@@ -1,13 +1,13 @@
 #include "game.h"
 
 #include "box_stuff.h"
+#include "channels/read_number.h"
+#include "channels/text_input.h"
+#include "channels/text_output.h"
 #include "dice.h"
+#include "errors/run_error.h"
 #include "random.h"
-#include "read_number.h"
-#include "run_error.h"
-#include "screen_driver.h"
-#include "text_input.h"
-#include "text_output.h"
+#include "screen/screen_driver.h"
 
 using namespace rtl;
 

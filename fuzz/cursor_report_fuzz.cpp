@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/posix/cursor_report.h"
+#include "console/cursor_report.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/date_pictures.h"
+#include "locale/date_pictures.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "exceptions.h"
+#include "errors/exceptions.h"
 #include "format.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/posix/key_decoder.h"
+#include "console/key_decoder.h"
 
 namespace {
 

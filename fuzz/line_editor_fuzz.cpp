@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "keyboard.h"
-#include "line_editor.h"
-#include "platform/virtual_keys.h"
-#include "run_error.h"
-#include "screen_driver.h"
+#include "console/virtual_keys.h"
+#include "errors/run_error.h"
+#include "screen/keyboard.h"
+#include "screen/line_editor.h"
+#include "screen/screen_driver.h"
 #include "window_model.h"
 
 namespace {
@@ -230,8 +230,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WindowWatch console(layout);
   rtl::testing::ActiveConsoleScope scope(console);
   rtl::InOutRes = 0;
-  rtl::ScanCode = 0;
-  rtl::SpecialKey = false;
   rtl::CrtStart();
 
   fuzzing::WindowModel screen(layout);

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "read_number.h"
-#include "run_error.h"
-#include "text_input.h"
+#include "channels/read_number.h"
+#include "channels/text_input.h"
+#include "errors/run_error.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run_error.h"
-#include "screen_driver.h"
-#include "text_output.h"
+#include "channels/text_output.h"
+#include "errors/run_error.h"
+#include "screen/screen_driver.h"
 #include "window_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

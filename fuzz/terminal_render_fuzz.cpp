@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/code_page_437.h"
-#include "platform/posix/terminal_screen.h"
+#include "console/code_page_437.h"
+#include "console/terminal_screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "currency_layouts.h"
+#include "locale/currency_layouts.h"
 #include "real_to_text.h"
 
 namespace rtl {

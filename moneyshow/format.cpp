@@ -1,7 +1,7 @@
 #include "format.h"
 
 #include "currency_to_text.h"
-#include "exceptions.h"
+#include "errors/exceptions.h"
 
 namespace rtl {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "format_settings.h"
-#include "locale_answers.h"
+#include "locale/locale_answers.h"
 
 namespace rtl {
 

@@ -3,16 +3,16 @@
 // carriage return; then waits for Enter.
 #include <string>
 
+#include "channels/text_input.h"
+#include "channels/text_output.h"
 #include "currency.h"
 #include "currency_to_text.h"
-#include "exit_sequence.h"
+#include "errors/run_error.h"
 #include "format.h"
 #include "international.h"
-#include "profile.h"
-#include "run_error.h"
-#include "start_up.h"
-#include "text_input.h"
-#include "text_output.h"
+#include "lifecycle/exit_sequence.h"
+#include "lifecycle/profile.h"
+#include "lifecycle/start_up.h"
 
 using namespace rtl;
 

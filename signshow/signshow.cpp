@@ -1,12 +1,12 @@
 // signshow: clears the console window, shows a two-line sign at fixed
 // positions and waits for Enter.
-#include "exit_sequence.h"
-#include "profile.h"
-#include "run_error.h"
-#include "screen_driver.h"
-#include "start_up.h"
-#include "text_input.h"
-#include "text_output.h"
+#include "channels/text_input.h"
+#include "channels/text_output.h"
+#include "errors/run_error.h"
+#include "lifecycle/exit_sequence.h"
+#include "lifecycle/profile.h"
+#include "lifecycle/start_up.h"
+#include "screen/screen_driver.h"
 
 using namespace rtl;
 

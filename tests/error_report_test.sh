@@ -129,6 +129,34 @@ EOF
     "$class_line"
 done
 
+# Exceptions that are not the run-time's own, reaching the outermost level in
+# the exception form: reported where the program's code called what threw,
+# with its callers, and ended with 217. Out of memory is the run-time's own
+# class. A sanitizer build ends the program itself when memory runs out, so
+# that case is not one of its. The Windows build does not yet tell the
+# program's code from the C++ library's linked into it.
+if [ ${#runner[@]} -eq 0 ]; then
+  foreign_kinds=(
+    "length AskForTooLongAString|Exception object std::length_error is not of class Exception."
+    "object ThrowAnInt|Exception object int is not of class Exception."
+  )
+  ldd "$fixture" | grep -q libasan ||
+    foreign_kinds+=("memory AllocateTooMuch|EOutOfMemory : Out of memory")
+  for entry in "${foreign_kinds[@]}"; do
+    class_line=${entry#*|}
+    read -r failure routine <<<"${entry%%|*}"
+    cat >"$work/expected" <<EOF
+  \$ADDR  $routine,  line $(line_of "$failure throw") of nested_failure.cpp
+  \$ADDR  Fail,  line $(line_of "$failure call") of nested_failure.cpp
+  \$ADDR  Descend,  line $fail_call of nested_failure.cpp
+  \$ADDR  main,  line $main_call of nested_failure.cpp
+EOF
+    run "exception $failure" 217 "$fixture" exception "$failure"
+    check_report "exception $failure" "An unhandled exception occurred" "$work/expected" "8," \
+      "$class_line"
+  done
+fi
+
 # One level of recursion shows as a routine calling itself.
 run "32bit recursion" 104 "$fixture" 32bit read 1
 cat >"$work/expected" <<EOF

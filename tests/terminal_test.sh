@@ -2,7 +2,7 @@
 # The screen driver's programs in a real terminal (tmux, 80x25, UTF-8): what
 # the terminal shows, where its cursor ends, and that its modes are the same
 # after the program as before, however the program ends.
-#   terminal_test.sh sign|paste|signals|stop|resize|input|pipes|frame|scroll|cursor|typed SIGNSHOW SCREEN_FIXTURE
+#   terminal_test.sh sign|paste|signals|ignored|stop|resize|input|pipes|frame|scroll|cursor|typed SIGNSHOW SCREEN_FIXTURE
 # The mode typed runs under the locales in $TEST_LOCPATH as well.
 set -u
 mode=$1
@@ -17,6 +17,14 @@ cursor_at() { [ "$(cursor)" = "$1" ]; }
 ended() { [ -f "$work/status" ]; }
 program_state() { awk '{print $3}' "/proc/$(cat "$work/pid")/stat"; }
 stopped() { [ "$(program_state)" = T ]; }
+# signal_bit FIELD SIGNAL: 1 when the program's /proc status FIELD (SigIgn,
+# SigCgt) holds SIGNAL.
+signal_bit() {
+  local mask number
+  mask=$(awk -v field="$1:" '$1 == field {print $2}' "/proc/$(cat "$work/pid")/status")
+  number=$(kill -l "$2")
+  echo $((0x$mask >> (number - 1) & 1))
+}
 wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$(cat "$work/pid")/status"; }
 
 # Runs a command in a fresh terminal whose screen holds $earlier lines of
@@ -162,6 +170,44 @@ case "$mode" in
       fi
       finish "$status"
     done
+    ;;
+
+  ignored)
+    # Started with signals already ignored, as under nohup or as a job of a
+    # shell without job control: they stay ignored (the process's own mask
+    # says so, and each one sent does nothing), Ctrl-Z's handling is not
+    # taken up either, and a signal that was not ignored still ends the
+    # program with the terminal given back.
+    #   ignored at start | sent, each doing nothing | how it ends | status
+    while IFS='|' read -r ignored sent ending status; do
+      test_mode="ignored, $ignored"
+      # shellcheck disable=SC2016 # expanded by the shell that runs signshow
+      start bash -c 'trap "" $1; exec "$0"' "$signshow" "$ignored"
+      wait_until "the sign" shows "Ten Million Flies"
+      pid=$(cat "$work/pid")
+      for signal in $ignored; do
+        expect_eq "SIG$signal ignored" 1 "$(signal_bit SigIgn "$signal")"
+      done
+      # Not ignored, it is caught, to give the terminal back first.
+      [ "$ending" = C-c ] && expect_eq "SIGINT caught" 1 "$(signal_bit SigCgt INT)"
+      for signal in $sent; do
+        case "$signal" in
+          C-c) tm send-keys C-c ;;
+          *) kill -s "$signal" "$pid" ;;
+        esac
+      done
+      # Typed after the signals, the echo shows that none stopped or ended
+      # the program.
+      tm send-keys -l typed
+      wait_until "the echo after the signals" row_is 13 typed
+      expect_eq "state after the signals" S "$(program_state)"
+      tm send-keys "$ending"
+      finish "$status"
+    done <<'EOF'
+HUP|HUP|C-c|130
+HUP INT QUIT TERM TSTP|HUP INT QUIT TERM TSTP C-c|Enter|0
+EOF
+    test_mode=
     ;;
 
   stop)

@@ -11,11 +11,16 @@
 
 #include "chain_rounding_bound.h"
 #include "powers_of_ten.h"
+#include "uint128.h"
 
 namespace rtl {
 namespace {
 
-using uint128 = unsigned __int128;
+// A 128-bit figure as a long double, to the nearest.
+long double Wide(uint128 x) {
+  return static_cast<long double>(static_cast<uint64_t>(x >> 64)) * 0x1p64L +
+         static_cast<long double>(static_cast<uint64_t>(x));
+}
 
 struct Parts {
   uint64_t Significand;
@@ -38,7 +43,7 @@ long double Drift(Parts start, int32_t k, long double chain) {
   if (exact == 0) return -1;  // outside the table's reach
   const uint128 ours = static_cast<uint128>(c.Significand) << 63;
   const uint128 difference = exact > ours ? exact - ours : ours - exact;
-  return static_cast<long double>(difference) / static_cast<long double>(ours);
+  return Wide(difference) / Wide(ours);
 }
 
 long double Allowed(int32_t steps) {

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "plain_device.h"
+#include "channels/plain_device.h"
+#include "errors/run_error.h"
 #include "real_to_text.h"
-#include "run_error.h"
 #include "testing/pipe_channel.h"
 
 namespace rtl {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen_driver.h"
+#include "screen/screen_driver.h"
 #include "testing/memory_console.h"
 
 struct WrittenCell {

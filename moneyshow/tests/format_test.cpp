@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "currency_to_text.h"
-#include "exceptions.h"
+#include "errors/exceptions.h"
 
 namespace rtl {
 namespace {

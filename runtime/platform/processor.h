@@ -1,17 +1,10 @@
 #pragma once
-// The processor's floating-point control and its faults (division by zero,
-// floating-point exceptions, access violations, privileged instructions).
+// The processor's faults (division by zero, floating-point exceptions,
+// access violations, privileged instructions).
 // The platform catches a fault and hands it, as plain facts, to the
 // run-time's handler, which turns it into a run-time error.
 
 namespace rtl {
-
-// The floating-point control the programs run with: 64-bit precision,
-// rounding to nearest, invalid operation, division by zero and overflow
-// unmasked (they fault), the other exceptions masked; pending exceptions
-// cleared. Called at start-up and again by the fault handler, whose
-// report must be able to compute.
-void SetFloatingPointControl();
 
 enum class FaultKind {
   IntegerDivisionByZero,

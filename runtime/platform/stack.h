@@ -24,4 +24,10 @@ struct CallSite {
 // frame at or beyond the stack's top. Safe to call in a fault handler.
 int WalkStack(void* frame, void** addresses, int capacity, bool stopAtStackTop);
 
+// Called in the handler of an exception that nothing catches, while the
+// stack is still as it was at the throw: the place in the program's own code
+// whose call threw it (into the library code that threw, or the throw
+// itself) and the frame of the routine there. Null where it can't be told.
+CallSite ThrowingCall();
+
 }  // namespace rtl

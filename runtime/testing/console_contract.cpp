@@ -1,6 +1,6 @@
 #include "testing/console_contract.h"
 
-#include "platform/virtual_keys.h"
+#include "console/virtual_keys.h"
 #include "testing/memory_console.h"
 
 namespace rtl::testing {

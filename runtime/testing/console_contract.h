@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
+#include "console/console.h"
 
 namespace rtl::testing {
 

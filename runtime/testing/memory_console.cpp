@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/console_cells.h"
-#include "platform/virtual_keys.h"
+#include "console/console_cells.h"
+#include "console/virtual_keys.h"
 
 namespace rtl::testing {
 

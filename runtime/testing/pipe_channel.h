@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "plain_device.h"
-#include "text_output.h"
+#include "channels/plain_device.h"
+#include "channels/text_output.h"
 
 namespace rtl::testing {
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/posix/own_files.h"
+
 namespace rtl {
 
 namespace {
@@ -94,7 +96,7 @@ int OpenUnder(const char* prefix, size_t prefixLength, const BuildId& id, char* 
   Append(p, "/");
   AppendHex(p, id.Bytes + 1, id.Length - 1);
   Append(p, kDebugSuffix);
-  return p.Fits ? open(path, O_RDONLY | O_CLOEXEC) : -1;
+  return p.Fits ? OpenOwnFile(path, O_RDONLY) : -1;
 }
 
 // The length of the program's install prefix in `path` (the folder above

@@ -48,9 +48,6 @@ void WaitUntilReady(Handle handle, short events) {
 }  // namespace
 
 uint32_t WriteHandle(Handle handle, const uint8_t* bytes, uint32_t count, uint32_t& written) {
-  // Drawing that waits for its frame goes out first, whatever the handle:
-  // standard error may be the same terminal.
-  ShowTerminalFrame();
   written = 0;
   while (written < count) {
     ssize_t n = write(handle, bytes + written, count - written);
@@ -101,8 +98,7 @@ void IgnoreWriteSignals() {
 
 void ExitProcess(int32_t code) {
   // A terminal in raw mode is given back as it was found, however the
-  // program ends; what was drawn goes out with its look given back.
-  ShowLastTerminalFrame();
+  // program ends.
   RestoreTerminal();
 #ifdef RTL_LEAK_CHECK_AT_EXIT
   // The exit skips the leak check a sanitizer build makes at a normal exit.

@@ -9,31 +9,23 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix/code_page_437.h"
+#include "platform/posix/own_files.h"
 
 namespace rtl {
-
-HighByteKeys HighByteKeysOf(const std::function<bool(uint8_t byte, char32_t& character)>& decode) {
-  HighByteKeys keys{};
-  bool any = false;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    char32_t character;
-    if (!decode(static_cast<uint8_t>(128 + i), character)) continue;
-    any = true;
-    // The glyphs of the control range are not typed: the line editor would
-    // take their bytes as its keys.
-    uint8_t b;
-    if (Cp437ByteOf(character, b) && b >= 32 && b != 127) keys[i] = b;
-  }
-  return any ? keys : HighBytesAsThemselves();
-}
 
 namespace {
 
 // A locale's character set, read with the C library's own conversion.
 class LocaleCharset final : public MultiByteCharset {
  public:
-  explicit LocaleCharset(locale_t loc) : loc_(loc) {}
+  explicit LocaleCharset(locale_t loc) : loc_(loc) {
+    // The C library loads the set's conversion at its first use; that
+    // happens here, so that no key typed later opens a file.
+    StandardDescriptorsHeld held;
+    char32_t ignored;
+    Take('A', ignored);
+    Reset();
+  }
   ~LocaleCharset() override { freelocale(loc_); }
   LocaleCharset(const LocaleCharset&) = delete;
   LocaleCharset& operator=(const LocaleCharset&) = delete;
@@ -70,7 +62,7 @@ size_t LongestCharacter(locale_t loc) {
 }  // namespace
 
 HighByteKeys HighByteKeysOfCodeset(const char* codeset) {
-  iconv_t cd = iconv_open("UTF-32LE", codeset);
+  iconv_t cd = IconvOpen("UTF-32LE", codeset);
   if (cd == reinterpret_cast<iconv_t>(-1)) return HighBytesAsThemselves();
   bool singleByte = true;
   HighByteKeys keys = HighByteKeysOf([&](uint8_t byte, char32_t& character) {
@@ -95,7 +87,9 @@ HighByteKeys HighByteKeysOfCodeset(const char* codeset) {
 }
 
 HighByteKeys HighByteKeysOfLocale(const char* localeName) {
-  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  // Reading the set's characters loads its conversion.
+  StandardDescriptorsHeld held;
+  locale_t loc = NewLocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (loc == static_cast<locale_t>(0)) {
     // Not installed: its name still tells the character set.
     const char* dot = localeName != nullptr ? std::strchr(localeName, '.') : nullptr;
@@ -121,7 +115,7 @@ HighByteKeys HighByteKeysOfLocale(const char* localeName) {
 }
 
 std::shared_ptr<MultiByteCharset> MultiByteCharsetOfLocale() {
-  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  locale_t loc = NewLocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (loc == static_cast<locale_t>(0)) return nullptr;
   if (LongestCharacter(loc) == 1) {
     freelocale(loc);

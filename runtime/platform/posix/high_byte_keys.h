@@ -5,23 +5,15 @@
 // character is typed as the code page 437 byte of the same glyph, so the echo
 // shows what was typed, and no byte of it is typed on its own.
 #include <cstdint>
-#include <functional>
 #include <memory>
 
-#include "platform/posix/key_decoder.h"
+#include "console/key_decoder.h"
 
 namespace rtl {
 
-// The keys of bytes 128..255 in a character set that `decode` reads (false
-// where the set has no character for the byte): the code page 437 byte of
-// the character's glyph, or 0 where there is none, where that byte is a
-// control byte, or where the set has no character for the byte. A set with
-// no character for any of them (ASCII) leaves each byte itself.
-HighByteKeys HighByteKeysOf(const std::function<bool(uint8_t byte, char32_t& character)>& decode);
-
-// The same for a single-byte character set named as the C library's
-// conversions name them ("ISO-8859-15", "KOI8-R"); each byte itself for any
-// other name.
+// The keys of bytes 128..255 (as HighByteKeysOf gives them) in a
+// single-byte character set named as the C library's conversions name them
+// ("ISO-8859-15", "KOI8-R"); each byte itself for any other name.
 HighByteKeys HighByteKeysOfCodeset(const char* codeset);
 
 // The same for the character set of the user's locale, `localeName` being

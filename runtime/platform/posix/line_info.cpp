@@ -3,8 +3,10 @@
 #include <dwarf.h>
 #include <elfutils/libdw.h>
 #include <elfutils/libdwfl.h>
+#include <fcntl.h>
 #include <link.h>
 #include <ucontext.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 
 #include "platform/posix/debug_file.h"
 #include "platform/posix/libdw_on_demand.h"
+#include "platform/posix/own_files.h"
 
 namespace rtl {
 
@@ -56,8 +59,12 @@ bool LoadLineInfo() {
   dl_iterate_phdr(TakeProgramBias, &bias);
   dwfl = dwfl_begin(&kCallbacks);
   if (dwfl == nullptr) return false;
+  // Opened here, not by libdw, which would open it neither close-on-exec
+  // nor above 2. libdw keeps the descriptor once it has taken the file.
+  int fd = OpenOwnFile("/proc/self/exe", O_RDONLY);
   dwfl_report_begin(dwfl);
-  program = dwfl_report_elf(dwfl, "program", "/proc/self/exe", -1, bias, false);
+  program = fd >= 0 ? dwfl_report_elf(dwfl, "program", "/proc/self/exe", fd, bias, false) : nullptr;
+  if (program == nullptr && fd >= 0) close(fd);
   dwfl_report_end(dwfl, nullptr, nullptr);
   Dwarf_Addr dwarfBias = 0;
   if (program != nullptr && dwfl_module_getdwarf(program, &dwarfBias) != nullptr) return true;
@@ -229,6 +236,8 @@ void RunCurrentLookup() {
 }  // namespace
 
 std::vector<SourcePlace> LookUpSourcePlaces(uintptr_t address) {
+  // Loading libdw and the libraries it needs opens files too.
+  StandardDescriptorsHeld held;
   LookupCall call{address, {}};
   if (getcontext(&lookupContext) != 0) return {};
   lookupContext.uc_stack.ss_sp = lookupStack;

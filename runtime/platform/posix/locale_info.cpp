@@ -11,8 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "currency_layouts.h"
-#include "platform/posix/date_pictures.h"
+#include "locale/currency_layouts.h"
+#include "locale/date_pictures.h"
+#include "platform/posix/own_files.h"
 #include "platform/posix/single_byte_answer.h"
 #include "platform/posix/terminal_console.h"
 
@@ -174,7 +175,7 @@ constexpr char kAsciiCodeset[] = "ANSI_X3.4-1968";  // ASCII, by the C library's
 // keeps the C character type.
 std::string TerminalCodeset(const char* name) {
   if (*name == '\0' && TerminalCharsetIsUtf8()) return "UTF-8";
-  locale_t ctype = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+  locale_t ctype = NewLocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
   if (ctype == static_cast<locale_t>(0)) return kAsciiCodeset;
   std::string codeset = nl_langinfo_l(CODESET, ctype);
   freelocale(ctype);
@@ -201,9 +202,9 @@ std::optional<std::string> Number(int value) {
 class PosixLocale final : public LocaleSource {
  public:
   explicit PosixLocale(const char* name) : name_(name) {
-    locale_ = newlocale(LC_ALL_MASK, "C", nullptr);
+    locale_ = NewLocale(LC_ALL_MASK, "C", nullptr);
     for (int mask : {LC_NUMERIC_MASK, LC_MONETARY_MASK, LC_TIME_MASK}) {
-      locale_t opened = newlocale(mask, name, locale_);
+      locale_t opened = NewLocale(mask, name, locale_);
       if (opened != nullptr) locale_ = opened;
     }
     conventions_ = ReadConventions(locale_);

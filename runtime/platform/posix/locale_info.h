@@ -3,7 +3,7 @@
 // conventions onto the money layout codes.
 #include <memory>
 
-#include "locale_answers.h"
+#include "locale/locale_answers.h"
 
 namespace rtl {
 

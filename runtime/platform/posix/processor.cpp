@@ -17,9 +17,6 @@ namespace rtl {
 
 namespace {
 
-constexpr uint16_t kX87ControlWord = 0x1332;
-constexpr uint32_t kSseControl = 0x1900;
-
 FaultHandler faultHandler = nullptr;
 
 FaultKind KindOfFault(int signal, int code) {
@@ -123,15 +120,6 @@ void OnFault(int signal, siginfo_t* info, void* context) {
 }
 
 }  // namespace
-
-void SetFloatingPointControl() {
-#if defined(__x86_64__) || defined(__i386__)
-  uint16_t control = kX87ControlWord;
-  uint32_t sse = kSseControl;
-  asm volatile("fninit\n\tfldcw %0" : : "m"(control));
-  asm volatile("ldmxcsr %0" : : "m"(sse));
-#endif
-}
 
 void CatchProcessorFaults(FaultHandler handler) {
   faultHandler = handler;

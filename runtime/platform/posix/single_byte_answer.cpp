@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/posix/own_files.h"
+
 namespace rtl {
 
 namespace {
@@ -26,7 +28,7 @@ constexpr StandIn kStandIns[] = {
 // whole characters of `from`, `to` cannot write every one of them, or either
 // set is unknown.
 std::optional<std::string> Convert(std::string_view bytes, const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
+  iconv_t cd = IconvOpen(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   // Eight bytes out for every byte in, and eight for the shift back to the
   // initial state, are more than any of these conversions needs.

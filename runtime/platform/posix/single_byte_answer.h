@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "locale_answers.h"
+#include "locale/locale_answers.h"
 
 namespace rtl {
 

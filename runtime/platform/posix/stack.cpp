@@ -1,9 +1,13 @@
 #include "platform/stack.h"
 
+#include <link.h>
 #include <pthread.h>
+#include <unwind.h>
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/posix/own_files.h"
 
 namespace rtl {
 
@@ -18,6 +22,8 @@ uintptr_t stackTop = 0;
 
 void ReadStackBounds() {
   boundsRead = true;
+  // The C library reads the main thread's stack from /proc/self/maps.
+  StandardDescriptorsHeld held;
   pthread_attr_t attributes;
   if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
   void* low = nullptr;
@@ -35,7 +41,62 @@ bool IsReadableFrame(uintptr_t frame) {
          frame <= stackTop - 2 * sizeof(void*);
 }
 
+// Whether `pc` lies in the program's own code: the executable segments of the
+// program itself, not of the libraries it loaded.
+bool InProgramCode(uintptr_t pc) {
+  struct Query {
+    uintptr_t Pc;
+    bool Inside;
+  } query{pc, false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* q = static_cast<Query*>(data);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
+          const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+          if (q->Pc >= start && q->Pc - start < segment.p_memsz) q->Inside = true;
+        }
+        return 1;  // the program itself comes first
+      },
+      &query);
+  return query.Inside;
+}
+
+// The walk from the exception handler outward: first the handler's own
+// routines (the program's code), then the C++ library's (terminate, the
+// throw and whatever threw), then the program's code that called it.
+struct ThrowWalk {
+  bool LeftHandler = false;
+  CallSite Site{nullptr, nullptr};
+};
+
+constexpr int kFramePointerRegister = 6;  // rbp, as the unwind tables number it
+
+_Unwind_Reason_Code TakeThrowingCall(_Unwind_Context* context, void* data) {
+  auto* walk = static_cast<ThrowWalk*>(data);
+  const uintptr_t pc = _Unwind_GetIP(context);
+  if (pc == 0) return _URC_END_OF_STACK;
+  const bool own = InProgramCode(pc);
+  if (!walk->LeftHandler) {
+    walk->LeftHandler = !own;
+    return _URC_NO_REASON;
+  }
+  if (!own) return _URC_NO_REASON;
+  walk->Site = CallSite{reinterpret_cast<void*>(pc),
+                        reinterpret_cast<void*>(_Unwind_GetGR(context, kFramePointerRegister))};
+  return _URC_END_OF_STACK;
+}
+
 }  // namespace
+
+CallSite ThrowingCall() {
+  // The library code between handler and thrower keeps no frame chain; its
+  // unwind tables say where each caller is.
+  ThrowWalk walk;
+  _Unwind_Backtrace(TakeThrowingCall, &walk);
+  return walk.Site;
+}
 
 CallSite CallerOfRoutine() {
   // Our own frame links to the routine's; the routine's frame links to its

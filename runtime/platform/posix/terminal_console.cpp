@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/posix/cursor_report.h"
+#include "console/cursor_report.h"
 #include "platform/posix/high_byte_keys.h"
+#include "platform/posix/own_files.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/system_console.h"
 
 namespace rtl {
 
@@ -93,22 +95,7 @@ bool LineFeedReturns(Handle output) {
   return (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0;
 }
 
-// The terminal console that draws on a terminal, once there is one.
-TerminalConsole* liveTerminal = nullptr;
-
 }  // namespace
-
-void ShowTerminalFrame() {
-  if (liveTerminal != nullptr) liveTerminal->ShowFrame();
-}
-
-void ShowLastTerminalFrame() {
-  if (liveTerminal == nullptr) return;
-  liveTerminal->ShowFrame();
-  // Every frame ends in the default colours, and the cursor is never hidden:
-  // the look is as the terminal's own already.
-  LookGivenBack();
-}
 
 bool TerminalCharsetIsUtf8() {
   // No locale chosen at all is what a container, a cron job or an ssh
@@ -117,7 +104,7 @@ bool TerminalCharsetIsUtf8() {
   // says the character set itself.
   const char* name = CharacterTypeLocaleName();
   if (name == nullptr) return true;
-  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  locale_t loc = NewLocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (loc != static_cast<locale_t>(0)) {
     bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
     freelocale(loc);
@@ -155,7 +142,6 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
       TerminalAbilitiesOf(std::getenv("TERM")), LineFeedReturns(output));
   askable_ = rawInput_ && SameTerminal(input, output);
   NoteTerminalOutput(output);
-  liveTerminal = this;
 }
 
 void TerminalConsole::LearnCursor() {
@@ -326,7 +312,7 @@ bool TerminalConsole::ReadInput(InputRecord& record) {
 void TerminalConsole::Sleep(uint32_t milliseconds) {
   // What the program drew is shown before it waits; while it waits for a
   // key, the screen follows a resize or a continue at once.
-  ShowFrame();
+  SendFrame();
   // Only input can make a key, so the wait lasts until input comes (or the
   // rest of a sequence is overdue): waiting for a key takes no time.
   if (!endOfInput_ && !decoder_.HasEvent()) {
@@ -346,13 +332,20 @@ bool TerminalConsole::InputEnded() {
   TakeInput();
   bool ended = endOfInput_ && !decoder_.HasEvent() && !decoder_.HoldsPartial();
   // Where a program would wait for a key that never comes, it shows its frame.
-  if (ended) ShowFrame();
+  if (ended) SendFrame();
   return ended;
 }
 
-void TerminalConsole::ShowFrame() {
-  if (!screen_ || drawing_) return;
-  drawing_ = true;
+void TerminalConsole::ShowFrame(bool last) {
+  if (!screen_) return;
+  SendFrame();
+  // Every frame ends in the default colours, and the cursor is never hidden:
+  // the look is as the terminal's own already.
+  if (last) LookGivenBack();
+}
+
+void TerminalConsole::SendFrame() {
+  if (!screen_) return;
   bool followed = FollowTerminal();
   if (drawn_ || followed) {
     LearnCursor();  // the frame ends with the cursor where the console has it
@@ -361,7 +354,6 @@ void TerminalConsole::ShowFrame() {
   }
   Send(batch_);
   batch_.clear();
-  drawing_ = false;
 }
 
 bool TerminalConsole::FollowTerminal() {
@@ -379,13 +371,13 @@ bool TerminalConsole::FollowTerminal() {
 
 void TerminalConsole::Send(const std::string& bytes) {
   if (bytes.empty()) return;
-  // Our own bytes call for no frame ahead of them.
-  bool wasDrawing = drawing_;
-  drawing_ = true;
   uint32_t written;
   WriteHandle(output_, reinterpret_cast<const uint8_t*>(bytes.data()),
               static_cast<uint32_t>(bytes.size()), written);
-  drawing_ = wasDrawing;
+}
+
+Console* MakeSystemConsole(Handle input, Handle output) {
+  return new TerminalConsole(input, output);
 }
 
 }  // namespace rtl

@@ -14,22 +14,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/terminal_screen.h"
 #include "platform/handles.h"
-#include "platform/posix/key_decoder.h"
-#include "platform/posix/terminal_screen.h"
 
 namespace rtl {
 
 // Whether the user's locale writes text to the terminal in UTF-8.
 bool TerminalCharsetIsUtf8();
-
-// Sends the terminal console's drawing that is not on the screen yet, if
-// there is a terminal console: other output to the same terminal (a report,
-// say) must come after what was drawn before it.
-void ShowTerminalFrame();
-// The last frame, at exit; the terminal's look needs nothing more then.
-void ShowLastTerminalFrame();
 
 class TerminalConsole final : public Console {
  public:
@@ -52,9 +45,7 @@ class TerminalConsole final : public Console {
   void Sleep(uint32_t milliseconds) override;
   bool InputEnded() override;
   void Flush() override {}
-
-  // Sends what was drawn since the last frame, in one write.
-  void ShowFrame();
+  void ShowFrame(bool last) override;
 
   // Code page 437 stands in for the system's single-byte code page: it is
   // the one the bytes are shown in.
@@ -70,6 +61,8 @@ class TerminalConsole final : public Console {
   // Reads what standard input holds now, without waiting, or notes its end.
   void ReadWaitingInput();
   bool AskCursorPosition(Coord& cell);
+  // Sends what was drawn since the last frame, in one write.
+  void SendFrame();
   void Send(const std::string& bytes);
 
   Handle input_;
@@ -78,8 +71,7 @@ class TerminalConsole final : public Console {
   bool askable_ = false;                    // its replies come back on input
   std::unique_ptr<TerminalScreen> screen_;  // null when output is no terminal
   bool cursorKnown_ = false;
-  bool drawn_ = false;    // operations have changed cells or the cursor since the last frame
-  bool drawing_ = false;  // a frame is on its way out
+  bool drawn_ = false;  // operations have changed cells or the cursor since the last frame
   std::string batch_;
   KeyDecoder decoder_;
   bool endOfInput_ = false;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/own_files.h"
+
 namespace rtl {
 
 namespace {
@@ -31,7 +33,7 @@ int Short(std::string_view bytes, size_t at) {
 // Anything else under the name (a pipe, a device) is no entry: opening it
 // must not wait for a writer, nor reading it for a terminal's keys.
 bool ReadSmallFile(const std::string& path, std::string& content) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  int fd = OpenOwnFile(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat file {};
   if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) ||

@@ -18,4 +18,14 @@ struct FaultStackBounds {
 };
 extern FaultStackBounds CaughtFaultStack;
 
+// The frame register of a processor state: the frame a routine's code
+// keeps, in either architecture.
+inline ULONG_PTR FrameRegister(const CONTEXT& context) {
+#if defined(_WIN64)
+  return context.Rbp;
+#else
+  return context.Ebp;
+#endif
+}
+
 }  // namespace rtl

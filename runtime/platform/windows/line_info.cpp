@@ -7,6 +7,7 @@
 #include <dbghelp.h>
 
 #include "platform/line_info.h"
+#include "platform/windows/system_float_control.h"
 
 namespace rtl {
 
@@ -174,7 +175,11 @@ std::vector<SourcePlace> InlinedPlaces(HANDLE process, uintptr_t address) {
 }  // namespace
 
 std::vector<SourcePlace> LookUpSourcePlaces(uintptr_t address) {
-  if (!InProgramImage(address) || !ReaderReady()) return {};
+  if (!InProgramImage(address)) return {};
+  // DbgHelp is system code: it runs, and is loaded, under the system's
+  // floating-point control.
+  SystemFloatControl systemControl;
+  if (!ReaderReady()) return {};
   HANDLE process = GetCurrentProcess();
   // DbgHelp's plain lookup gives code inlined into a routine the lines of
   // the routine around it, so inlined code is asked about first.

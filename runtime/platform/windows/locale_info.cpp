@@ -1,8 +1,10 @@
 // Locale answers from kernel32: the user's locale and GetLocaleInfoA's
-// answers, in the ANSI code page of the locale asked about.
+// answers, in the ANSI code page of the locale asked about. Each call runs
+// under the floating-point control the system expects.
 #include "platform/windows/win32.h"
 // (the Windows header first)
-#include "locale_answers.h"
+#include "locale/locale_answers.h"
+#include "platform/windows/system_float_control.h"
 
 namespace rtl {
 
@@ -10,10 +12,20 @@ namespace {
 
 class KernelLocale final : public LocaleSource {
  public:
-  LCID GetUserDefaultLCID() override { return ::GetUserDefaultLCID(); }
-  void SetThreadLocale(LCID locale) override { ::SetThreadLocale(locale); }
-  LCID GetThreadLocale() override { return ::GetThreadLocale(); }
+  LCID GetUserDefaultLCID() override {
+    SystemFloatControl systemControl;
+    return ::GetUserDefaultLCID();
+  }
+  void SetThreadLocale(LCID locale) override {
+    SystemFloatControl systemControl;
+    ::SetThreadLocale(locale);
+  }
+  LCID GetThreadLocale() override {
+    SystemFloatControl systemControl;
+    return ::GetThreadLocale();
+  }
   int GetLocaleInfoA(LCID locale, LCTYPE type, char* buffer, int size) override {
+    SystemFloatControl systemControl;
     return ::GetLocaleInfoA(locale, type, buffer, size);
   }
 };

@@ -1,5 +1,8 @@
-// Processor faults through a vectored exception handler, and the
-// floating-point control.
+// Processor faults. A fault in the program's own code is claimed at once, by
+// a vectored handler first in line; a fault that arises in system code
+// passes by, since the system may be expecting it (a memory probe such as
+// IsBadReadPtr catches its own), and is reported only when nothing handled
+// it, by the unhandled-exception filter.
 #include "platform/windows/win32.h"
 // (the Windows header first)
 #include "platform/processor.h"
@@ -7,6 +10,7 @@
 #include "platform/windows/fault_context.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace rtl {
 
@@ -14,9 +18,6 @@ const CONTEXT* CaughtFaultContext = nullptr;
 FaultStackBounds CaughtFaultStack{0, 0};
 
 namespace {
-
-constexpr uint16_t kX87ControlWord = 0x1332;
-constexpr uint32_t kSseControl = 0x1900;
 
 // SSE faults of several exceptions at once.
 constexpr DWORD kFloatMultipleFaults = 0xC00002B4;
@@ -33,12 +34,39 @@ FaultHandler faultHandler = nullptr;
 CONTEXT faultContext;
 ProcessorFault caughtFault;
 
+// SSE's control and status register at the fault. 32-bit Windows reports
+// every SSE fault as one of the two codes above and leaves the kind to its
+// status flags; the register is in the processor state's FXSAVE area.
+uint32_t SseStatus(const CONTEXT& context) {
+#if defined(_WIN64)
+  return context.MxCsr;
+#else
+  constexpr size_t kMxcsrInFxsave = 24;
+  uint32_t status = 0;
+  std::memcpy(&status, context.ExtendedRegisters + kMxcsrInFxsave, sizeof status);
+  return status;
+#endif
+}
+
+// The exception an SSE fault raised: a status flag whose mask bit (seven
+// places up) is clear.
+FaultKind KindOfSseFault(const CONTEXT& context) {
+  constexpr uint32_t kInvalid = 1, kZeroDivide = 4, kOverflow = 8, kUnderflow = 16;
+  const uint32_t status = SseStatus(context);
+  const uint32_t raised = status & ~(status >> 7) & 0x3F;
+  if ((raised & kInvalid) != 0) return FaultKind::InvalidFloatingPointOperation;
+  if ((raised & kZeroDivide) != 0) return FaultKind::FloatingPointDivisionByZero;
+  if ((raised & kOverflow) != 0) return FaultKind::FloatingPointOverflow;
+  if ((raised & kUnderflow) != 0) return FaultKind::FloatingPointUnderflow;
+  return FaultKind::InvalidFloatingPointOperation;
+}
+
 // The kind of a fault, or false for an exception that is no processor fault
 // (a C++ exception on its way, a debugger's notice): those go on to the
 // handlers that expect them. (A division whose quotient does not fit, the
 // most negative number divided by -1, is an integer overflow on Windows;
 // Wine reports it as a division by zero, and so does the report then.)
-bool KindOfFault(DWORD code, FaultKind& kind) {
+bool KindOfFault(DWORD code, const CONTEXT& context, FaultKind& kind) {
   switch (code) {
     case EXCEPTION_INT_DIVIDE_BY_ZERO:
       kind = FaultKind::IntegerDivisionByZero;
@@ -59,9 +87,11 @@ bool KindOfFault(DWORD code, FaultKind& kind) {
     case EXCEPTION_FLT_DENORMAL_OPERAND:
     case EXCEPTION_FLT_INEXACT_RESULT:
     case EXCEPTION_FLT_STACK_CHECK:
+      kind = FaultKind::InvalidFloatingPointOperation;
+      return true;
     case kFloatMultipleFaults:
     case kFloatMultipleTraps:
-      kind = FaultKind::InvalidFloatingPointOperation;
+      kind = KindOfSseFault(context);
       return true;
     case EXCEPTION_ACCESS_VIOLATION:
     case EXCEPTION_IN_PAGE_ERROR:
@@ -81,23 +111,28 @@ bool KindOfFault(DWORD code, FaultKind& kind) {
   }
 }
 
+// The program's own image, where its own code lies.
+bool InProgramImage(const void* address) {
+  auto base = reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  auto at = reinterpret_cast<uintptr_t>(address);
+  return at >= base && at - base < nt->OptionalHeader.SizeOfImage;
+}
+
 DWORD WINAPI ReportOnOwnThread(void*) {
   faultHandler(caughtFault);
   return 0;  // not reached: the handler ends the process
 }
 
-LONG WINAPI OnException(EXCEPTION_POINTERS* exception) {
-  FaultKind kind;
-  if (!KindOfFault(exception->ExceptionRecord->ExceptionCode, kind)) {
-    return EXCEPTION_CONTINUE_SEARCH;
-  }
+[[noreturn]] void ReportFault(EXCEPTION_POINTERS* exception, FaultKind kind) {
   faultContext = *exception->ContextRecord;
   GetCurrentThreadStackLimits(&CaughtFaultStack.Low, &CaughtFaultStack.Top);
   CaughtFaultContext = &faultContext;
   caughtFault = ProcessorFault{
       kind,
       exception->ExceptionRecord->ExceptionAddress,
-      reinterpret_cast<void*>(faultContext.Rbp),
+      reinterpret_cast<void*>(FrameRegister(faultContext)),
   };
   if (exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
     // What is left of this stack holds no report: one thread of its own
@@ -107,25 +142,39 @@ LONG WINAPI OnException(EXCEPTION_POINTERS* exception) {
     if (reporter != nullptr) WaitForSingleObject(reporter, INFINITE);
   }
   faultHandler(caughtFault);
-  return EXCEPTION_CONTINUE_SEARCH;  // not reached: the handler ends the process
+  __builtin_unreachable();  // the handler ends the process
+}
+
+LONG WINAPI OnFirstChance(EXCEPTION_POINTERS* exception) {
+  FaultKind kind;
+  if (!KindOfFault(exception->ExceptionRecord->ExceptionCode, *exception->ContextRecord, kind) ||
+      !InProgramImage(exception->ExceptionRecord->ExceptionAddress)) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  ReportFault(exception, kind);
+}
+
+LPTOP_LEVEL_EXCEPTION_FILTER filterBefore = nullptr;
+
+// Nothing handled it: a fault anywhere ends the program with its report;
+// any other exception goes where it went before.
+LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* exception) {
+  FaultKind kind;
+  if (KindOfFault(exception->ExceptionRecord->ExceptionCode, *exception->ContextRecord, kind))
+    ReportFault(exception, kind);
+  return filterBefore != nullptr ? filterBefore(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
-
-void SetFloatingPointControl() {
-  uint16_t control = kX87ControlWord;
-  uint32_t sse = kSseControl;
-  asm volatile("fninit\n\tfldcw %0" : : "m"(control));
-  asm volatile("ldmxcsr %0" : : "m"(sse));
-}
 
 void CatchProcessorFaults(FaultHandler handler) {
   faultHandler = handler;
   ULONG kept = kStackKeptForOverflow;
   SetThreadStackGuarantee(&kept);
-  // First in line: the program's faults are reported before anything else
-  // sees them.
-  AddVectoredExceptionHandler(1, OnException);
+  // First in line: the program's own faults are reported before any handler
+  // of the system's can take them for its own.
+  AddVectoredExceptionHandler(1, OnFirstChance);
+  filterBefore = SetUnhandledExceptionFilter(OnUnhandled);
 }
 
 }  // namespace rtl

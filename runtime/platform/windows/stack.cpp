@@ -1,5 +1,6 @@
-// The stack walk over the unwind tables every Win64 routine has: unwinding
-// one routine gives its caller's instruction, stack pointer and registers.
+// The stack walk of 64-bit programs, over the unwind tables every Win64
+// routine has: unwinding one routine gives its caller's instruction, stack
+// pointer and registers.
 // The frame pointer's chain can't serve: Win64 prologues do not point the
 // frame register at the caller's saved one. A routine's frame, as the walk
 // takes it, is still its frame register (the program is built with frame
@@ -128,6 +129,12 @@ int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
     context = caller;
   }
   return count;
+}
+
+// The throw's own routines are linked into the program here, so the
+// program's code can't be told from the library's by its address.
+CallSite ThrowingCall() {
+  return CallSite{nullptr, nullptr};
 }
 
 }  // namespace rtl

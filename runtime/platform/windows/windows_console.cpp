@@ -2,46 +2,17 @@
 // (the Windows header first)
 #include "platform/windows/windows_console.h"
 
-#include <algorithm>
-
-#include "platform/windows/console_state.h"
+#include "platform/system_console.h"
 
 namespace rtl {
 
 namespace {
-
-COORD ToCoord(Coord c) {
-  return COORD{c.X, c.Y};
-}
-
-SMALL_RECT ToRect(SmallRect r) {
-  return SMALL_RECT{r.Left, r.Top, r.Right, r.Bottom};
-}
 
 wchar_t GlyphIn(uint32_t codePage, uint8_t byte) {
   char c = static_cast<char>(byte);
   WCHAR w = 0;
   if (MultiByteToWideChar(codePage, MB_USEGLYPHCHARS, &c, 1, &w, 1) != 1) return 0;
   return w;
-}
-
-// A fill as one call per row it reaches: Wine's console changes the cells of
-// a fill that runs past a row's end but shows none of them on the terminal.
-// A first cell outside the buffer is refused, as the other consoles refuse
-// it; Wine's would take a column past the end as the next row's start.
-template <typename FillRow>
-bool FillRowByRow(HANDLE output, uint32_t count, Coord first, FillRow fillRow) {
-  CONSOLE_SCREEN_BUFFER_INFO b;
-  if (!GetConsoleScreenBufferInfo(output, &b)) return false;
-  if (first.X < 0 || first.Y < 0 || first.X >= b.dwSize.X || first.Y >= b.dwSize.Y) return false;
-  COORD at = ToCoord(first);
-  while (count > 0 && at.Y < b.dwSize.Y) {
-    uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(b.dwSize.X - at.X));
-    if (!fillRow(n, at)) return false;
-    count -= n;
-    at = COORD{0, static_cast<SHORT>(at.Y + 1)};
-  }
-  return true;
 }
 
 }  // namespace
@@ -54,84 +25,49 @@ wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
   return GlyphIn(WindowsConsole::kShownCodePage, byte);
 }
 
-WindowsConsole::WindowsConsole(Handle input, Handle output) : input_(input), output_(output) {
+WindowsConsole::WindowsConsole(Handle input, Handle output) : input_(input), outputCalls_(output) {
   DWORD mode = 0;
   inputIsConsole_ = GetConsoleMode(input_, &mode) != 0;
 }
 
+// The output side is the frame's (console_frame.h): the screen buffer's
+// calls are made when the program is about to wait, and before other output
+// reaches the console.
 bool WindowsConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
-  CONSOLE_SCREEN_BUFFER_INFO b;
-  if (!GetConsoleScreenBufferInfo(output_, &b)) return false;
-  info.Size = Coord{b.dwSize.X, b.dwSize.Y};
-  info.CursorPosition = Coord{b.dwCursorPosition.X, b.dwCursorPosition.Y};
-  info.Attributes = b.wAttributes;
-  info.Window = SmallRect{b.srWindow.Left, b.srWindow.Top, b.srWindow.Right, b.srWindow.Bottom};
-  return true;
+  return frame_.GetScreenBufferInfo(info);
 }
 
 bool WindowsConsole::SetCursorPosition(Coord cell) {
-  return SetConsoleCursorPosition(output_, ToCoord(cell)) != 0;
+  return frame_.SetCursorPosition(cell);
 }
 
 bool WindowsConsole::FillCharacter(uint8_t ch, uint32_t count, Coord first) {
-  return FillRowByRow(output_, count, first, [&](uint32_t n, COORD at) {
-    DWORD done = 0;
-    if (IsControlByte(ch)) {
-      return FillConsoleOutputCharacterW(output_, CellCharacter(ch, GetOutputCP()), n, at, &done) !=
-             0;
-    }
-    return FillConsoleOutputCharacterA(output_, static_cast<CHAR>(ch), n, at, &done) != 0;
-  });
+  return frame_.FillCharacter(ch, count, first);
 }
 
 bool WindowsConsole::FillAttribute(uint16_t attribute, uint32_t count, Coord first) {
-  return FillRowByRow(output_, count, first, [&](uint32_t n, COORD at) {
-    DWORD done = 0;
-    return FillConsoleOutputAttribute(output_, attribute, n, at, &done) != 0;
-  });
+  return frame_.FillAttribute(attribute, count, first);
 }
 
 bool WindowsConsole::WriteCharacter(uint8_t ch, Coord cell) {
-  DWORD done = 0;
-  if (IsControlByte(ch)) {
-    WCHAR glyph = CellCharacter(ch, GetOutputCP());
-    return WriteConsoleOutputCharacterW(output_, &glyph, 1, ToCoord(cell), &done) != 0;
-  }
-  CHAR c = static_cast<CHAR>(ch);
-  return WriteConsoleOutputCharacterA(output_, &c, 1, ToCoord(cell), &done) != 0;
+  return frame_.WriteCharacter(ch, cell);
 }
 
 bool WindowsConsole::WriteAttribute(uint16_t attribute, Coord cell) {
-  DWORD done = 0;
-  WORD a = attribute;
-  return WriteConsoleOutputAttribute(output_, &a, 1, ToCoord(cell), &done) != 0;
+  return frame_.WriteAttribute(attribute, cell);
 }
 
 bool WindowsConsole::ScrollBuffer(SmallRect source, SmallRect clip, Coord destination,
                                   uint8_t fillChar, uint16_t fillAttribute) {
-  SMALL_RECT from = ToRect(source);
-  SMALL_RECT within = ToRect(clip);
-  CHAR_INFO fill{};
-  fill.Attributes = fillAttribute;
-  if (IsControlByte(fillChar)) {
-    fill.Char.UnicodeChar = CellCharacter(fillChar, GetOutputCP());
-    return ScrollConsoleScreenBufferW(output_, &from, &within, ToCoord(destination), &fill) != 0;
-  }
-  fill.Char.AsciiChar = static_cast<CHAR>(fillChar);
-  return ScrollConsoleScreenBufferA(output_, &from, &within, ToCoord(destination), &fill) != 0;
+  return frame_.ScrollBuffer(source, clip, destination, fillChar, fillAttribute);
 }
 
 uint32_t WindowsConsole::GetOutputCP() {
-  // 0 when there is no console to ask (Wine also answers 0 when standard
-  // output is a pipe); setting 0 back then fails and changes nothing.
-  return GetConsoleOutputCP();
+  return frame_.GetOutputCP();
 }
 
 bool WindowsConsole::SetOutputCP(uint32_t codePage) {
-  uint32_t current = GetConsoleOutputCP();
-  if (current == codePage) return true;
-  if (current != 0) NoteFoundOutputCP(current);
-  return SetConsoleOutputCP(codePage) != 0;
+  return frame_.SetOutputCP(codePage);
 }
 
 bool WindowsConsole::GetNumberOfInputEvents(uint32_t& count) {
@@ -169,10 +105,13 @@ bool WindowsConsole::ReadInput(InputRecord& record) {
 }
 
 void WindowsConsole::Sleep(uint32_t milliseconds) {
-  // Waiting on the console's input handle returns as soon as a key comes,
-  // and is what makes Wine's console look at the terminal at all.
+  frame_.Send();
+  // Only input can make a key, so the wait for one lasts until the console
+  // has an input event: no look at the keyboard every millisecond, and no
+  // time spent while the user thinks. (Waiting on the input handle is also
+  // what makes Wine's console look at the terminal at all.)
   if (inputIsConsole_) {
-    WaitForSingleObject(input_, milliseconds);
+    WaitForSingleObject(input_, INFINITE);
   } else {
     ::Sleep(milliseconds);
   }
@@ -185,6 +124,8 @@ bool WindowsConsole::InputEnded() {
 bool WindowsConsole::ReadByteKeys() {
   uint8_t bytes[256];
   DWORD got = 0;
+  // The read may wait.
+  frame_.Send();
   if (!ReadFile(input_, bytes, sizeof bytes, &got, nullptr) || got == 0) {
     // The end, a broken pipe or a handle that can't be read: no key will
     // ever come.
@@ -193,6 +134,10 @@ bool WindowsConsole::ReadByteKeys() {
   }
   byteKeys_.Feed(bytes, got);
   return true;
+}
+
+Console* MakeSystemConsole(Handle input, Handle output) {
+  return new WindowsConsole(input, output);
 }
 
 }  // namespace rtl

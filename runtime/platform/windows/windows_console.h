@@ -1,7 +1,8 @@
 #pragma once
 // The console of a Windows program: each operation is the console API call
 // of the same meaning, on the standard output handle (the screen) or the
-// standard input handle (the keys). Where Wine's console on a terminal
+// standard input handle (the keys); the screen's are made a frame at a time
+// (console/console_frame.h), when the program is about to wait. Where Wine's console on a terminal
 // differs from Windows', the difference is put right here:
 // - it counts no input events until something waits on the input handle, so
 //   the wait between looks at the keyboard is a wait on that handle;
@@ -16,9 +17,11 @@
 // 0; on Windows both are keys (26, ignored by the line editor, and 28).
 // A standard input that is no console gives its bytes as keys, and its end
 // is the end of input.
-#include "platform/console.h"
+#include "console/console.h"
+#include "console/console_frame.h"
+#include "console/console_keys.h"
 #include "platform/handles.h"
-#include "platform/windows/console_keys.h"
+#include "platform/windows/console_output_calls.h"
 
 namespace rtl {
 
@@ -43,6 +46,8 @@ class WindowsConsole final : public Console {
   bool InputEnded() override;
   void Flush() override {}
 
+  void ShowFrame(bool) override { frame_.Send(); }
+
   // The code page the driver shows bytes in: the PC's, whose bytes 0xB0 to
   // 0xDF are lines and corners, so the frames the programs draw look like
   // frames (in the system's ANSI code page they would be accented letters).
@@ -53,7 +58,8 @@ class WindowsConsole final : public Console {
   bool ReadByteKeys();
 
   Handle input_;
-  Handle output_;
+  ConsoleOutputCalls outputCalls_;
+  ConsoleFrame frame_{outputCalls_};
   bool inputIsConsole_;
   ByteKeys byteKeys_;
   bool endOfInput_ = false;
