@@ -26,17 +26,27 @@ struct RealKindRow {
   int32_t MinLength;       // the narrowest field the scientific layout is given
   int32_t ExpLength;       // "E", the exponent's sign and its zero-filled digits
   long double Correction;  // nudges a value up past its rounding bound
+  // The bounds 1 − correction and 0.1 − correction, rounded to extended as
+  // the processor rounds them; the compiler's figures are those. Read from
+  // the table, not computed, their bits need no trip through a store.
+  long double OneBound;
+  long double TenthBound;
 };
+
+constexpr RealKindRow Row(int32_t maxLength, int32_t minLength, int32_t expLength,
+                          long double correction) {
+  return {maxLength, minLength, expLength, correction, 1.0L - correction, 0.1L - correction};
+}
 
 // Comp is widened from a 64-bit integer and shares the double's correction.
 constexpr RealKindRow RealKindRows[] = {
-    {16, 8, 4, 1.1920928955e-07L},   // single
-    {22, 9, 5, 2.2204460493e-16L},   // double
-    {25, 10, 6, 1.0842021725e-19L},  // Extended
-    {25, 10, 6, 1.0842021725e-19L},  // 3
-    {23, 10, 6, 2.2204460493e-16L},  // Comp
-    {25, 10, 0, 1.0842021725e-19L},  // 5
-    {25, 10, 6, 1.0842021725e-19L},  // 6
+    Row(16, 8, 4, 1.1920928955e-07L),   // single
+    Row(22, 9, 5, 2.2204460493e-16L),   // double
+    Row(25, 10, 6, 1.0842021725e-19L),  // Extended
+    Row(25, 10, 6, 1.0842021725e-19L),  // 3
+    Row(23, 10, 6, 2.2204460493e-16L),  // Comp
+    Row(25, 10, 0, 1.0842021725e-19L),  // 5
+    Row(25, 10, 6, 1.0842021725e-19L),  // 6
 };
 
 constexpr int MaxTextLength = MaxFieldLength;
@@ -185,7 +195,7 @@ ExactValue TenTimesFraction(ExactValue x) {
 // the next quotient. q lies within a few units of its last place of h or
 // above it, and below 2h, so the difference is exact and its truncation
 // follows from q's whole part.
-int64_t DigitOfQuotient(ExactValue q, uint64_t h) {
+[[gnu::always_inline]] inline int64_t DigitOfQuotient(ExactValue q, uint64_t h) {
   const uint64_t whole = WholeOf(q);
   if (whole >= h) return static_cast<int64_t>(whole - h);
   return static_cast<int64_t>(whole + (IsWhole(q) ? 0 : 1)) - static_cast<int64_t>(h);
@@ -194,10 +204,8 @@ int64_t DigitOfQuotient(ExactValue q, uint64_t h) {
 // The digits that the chain of quotients gives, taken from the value's own
 // digits or from one scaling where that is proved to give the same; false
 // where it is not.
-bool ScaledIntPart(DigitState& s, const long double& q, long double oneBound) {
-  const ExtendedBits bits = BitsOf(q);
+bool ScaledIntPart(DigitState& s, const ExtendedBits& bits, uint64_t bound) {
   const int32_t binaryExponent = bits.Exponent - ExponentBias;
-  const uint64_t bound = BitsOf(oneBound).Significand;
   LeadingDigits lead;
   if (binaryExponent < 59) {
     if (!ModerateIntegerDigits(bits.Significand, binaryExponent, s.Budget, bound, lead)) {
@@ -229,12 +237,12 @@ ExactValue ExactOf(Quotient q) {
 // Digits of the integer part of `a` (not negative), most significant first,
 // from the successive quotients by 10. Digits past the budget are not
 // written: the next one alone decides whether the last written rounds up.
-void GetIntPart(DigitState& s, const long double& a, long double oneBound) {
-  if (a >= 1 && ScaledIntPart(s, a, oneBound)) return;
-  // The chain of divisions by ten, while the quotient exceeds oneBound (a
-  // figure in [1/2, 1)), taken on the significands.
-  const ExtendedBits bits = BitsOf(a);
-  const uint64_t bound = BitsOf(oneBound).Significand;
+// `bits` are those of the value, `bound` the significand of oneBound, a
+// figure in [1/2, 1).
+void GetIntPart(DigitState& s, const ExtendedBits& bits, uint64_t bound) {
+  if (bits.Exponent >= ExponentBias && ScaledIntPart(s, bits, bound)) return;
+  // The chain of divisions by ten, while the quotient exceeds oneBound,
+  // taken on the significands.
   Quotient quotients[StoredQuotients];
   const int count =
       QuotientChain({bits.Significand, bits.Exponent - ExponentBias}, bound, quotients);
@@ -249,13 +257,26 @@ void GetIntPart(DigitState& s, const long double& a, long double oneBound) {
     --j;
     slot = slot == 0 ? StoredQuotients - 1 : slot - 1;
   };
-  while (s.Budget > 0 && count - j < usable) {
+  // The digits in a local run, as the text's own counters would be read
+  // back from memory after every store into it.
+  int last = s.Last;
+  int32_t budget = s.Budget;
+  while (budget > 0 && count - j < usable) {
     const ExactValue q = ExactOf(quotients[slot]);
-    PutDigit(s, DigitOfQuotient(q, h));
-    --s.Budget;
+    const int64_t digit = DigitOfQuotient(q, h);
+    ++last;
+    if (digit == 10) {
+      s.Text[last] = '0';
+      RoundStr(s.Text, last - 1);
+    } else {
+      s.Text[last] = static_cast<char>('0' + digit);
+    }
+    --budget;
     h = WholeOf(q) * 10;
     next();
   }
+  s.Last = last;
+  s.Budget = budget;
   if (j >= 1) {  // stopped before the units digit
     s.Budget = -1;
     if (DigitOfQuotient(ExactOf(quotients[slot]), h) >= 5) RoundStr(s.Text, s.Last);
@@ -323,9 +344,8 @@ bool RangeTooWide(int32_t binaryExponent, int32_t digits) {
 
 // `digits` is the number asked for in the scientific layout, where leading
 // zeros take none of them; negative for the fixed layout.
-bool ScaledTenthRange(const long double& a, long double tenthBound, int32_t digits,
+bool ScaledTenthRange(const ExtendedBits& bits, const long double& tenthBound, int32_t digits,
                       TenthRange& range) {
-  const ExtendedBits bits = BitsOf(a);
   const ExtendedBits bound = BitsOf(tenthBound);
   if (bits.Exponent == 0) return false;  // a denormal's steps round coarser
   if (digits >= 0 && RangeTooWide(bits.Exponent - ExponentBias, digits)) return false;
@@ -370,18 +390,19 @@ int FirstDigit(DigitState& s) {
 // exponent. `decimals` is negative for the scientific layout. Afterwards the
 // digits stand at 2..Last, the carry slot's "1" included when a carry
 // reached it, or at 3..Last.
-int MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
-               const RealKindRow& row) {
+// `bits` are those of `a`, read once where the value arrives.
+int MakeDigits(DigitState& s, long double a, const ExtendedBits& bits, int32_t decimals,
+               int kindCode, const RealKindRow& row) {
   const long double correction = row.Correction;
-  const long double oneBound = 1.0L - correction;
-  const long double tenthBound = 0.1L - correction;
+  const long double& oneBound = row.OneBound;
+  const long double& tenthBound = row.TenthBound;
 
   s.Text[SignSlot] = ' ';
   s.Text[CarrySlot] = '0';
   s.Last = CarrySlot;
   s.Exponent = 0;
 
-  GetIntPart(s, a, oneBound);
+  GetIntPart(s, bits, BitsOf(oneBound).Significand);
   // Digits of the integer part that used up the budget leave the fraction
   // nothing to do.
   if (s.Budget < 0 && s.Last > CarrySlot) return FirstDigit(s);
@@ -392,7 +413,7 @@ int MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
     // Leading zeros after the point use up decimals in the fixed layout only.
     TenthRange range;
     if (a < FarBelowATenth &&
-        ScaledTenthRange(a, tenthBound, decimals < 0 ? s.Budget : -1, range)) {
+        ScaledTenthRange(bits, tenthBound, decimals < 0 ? s.Budget : -1, range)) {
       s.Exponent -= range.Steps + 1;
       if (decimals >= 0) s.Budget -= range.Steps;
       if (s.Budget < 0 || FractionDigitsOfRange(s, range, kindCode, correction)) {
@@ -500,7 +521,7 @@ int RealToFieldChars(char (&field)[MaxFieldLength], int32_t width, int32_t decim
       if (0 <= w && w < row.MinLength) w = row.MinLength;
       if (0 < w && w < row.MaxLength) s.Budget = w - row.ExpLength - 2;
     }
-    const int first = MakeDigits(s, std::fabs(value), d, kindCode, row);
+    const int first = MakeDigits(s, std::fabs(value), bits, d, kindCode, row);
     if (bits.Negative) s.Text[SignSlot] = '-';
 
     if (d < 0 || s.Exponent > MaxFixedExponent) {
