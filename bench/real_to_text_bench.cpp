@@ -197,9 +197,12 @@ void DivisionChain(benchmark::State& state) {
 
 void MultiplicationChain(benchmark::State& state) {
   const long double bound = 0.1L - 1.0842021725e-19L;
+  const long double value = 1e-4000L;
+  const rtl::ExactValue start = rtl::ExactOf(value);
+  const rtl::ExactValue tenth = rtl::ExactOf(bound);
   for (auto _ : state) {
     int32_t steps;
-    Keep(rtl::ScaleToTenth(1e-4000L, bound, steps));
+    benchmark::DoNotOptimize(rtl::ScaleToTenth(start, tenth, steps));
     benchmark::DoNotOptimize(steps);
   }
 }

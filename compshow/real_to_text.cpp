@@ -2,13 +2,16 @@
 // long double, the x87 80-bit extended format: every sum, product and
 // quotient is rounded to extended before it is used or compared, which is
 // what the digit and rounding rules below are tuned for.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "chain_rounding_bound.h"
+#include "exact_value.h"
 #include "integer_part_digits.h"
+#include "powers_of_ten.h"
 #include "quotient_chain.h"
 #include "real_to_text.h"
 #include "tenth_scaling.h"
@@ -55,25 +58,6 @@ constexpr int CarrySlot = 2;
 // The largest exponent that the fixed layout still writes out in full.
 constexpr int32_t MaxFixedExponent = 35;
 
-// int(x): truncation toward zero. From 2^63 up every extended value is a
-// whole number; below it, adding and taking away 2^63 rounds to a whole
-// number under the round-to-nearest control, and one step back where that
-// went up makes it a truncation. Both steps are exact, and they spare the two
-// control-word loads around a truncating instruction in every digit.
-long double Int(long double x) {
-  constexpr long double wholeFrom = 0x1p63L;
-  const long double m = x < 0 ? -x : x;
-  if (!(m < wholeFrom)) return x;
-  long double t = (m + wholeFrom) - wholeFrom;
-  if (t > m) t = t - 1;
-  return x < 0 ? -t : t;
-}
-
-// frac(x), exact.
-long double Frac(long double x) {
-  return x - Int(x);
-}
-
 // Exact powers of ten for the rounding term: every one up to 10^27 has a
 // significand that fits 64 bits, so each equals the product of that many
 // multiplications by 10.
@@ -81,6 +65,14 @@ constexpr long double ExactPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1
                                             1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                             1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
                                             1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// The rounding terms R = 0.5 / 10^P, rounded as the processor rounds the
+// quotient; the compiler's figures are those.
+constexpr auto HalfUnits = [] {
+  std::array<long double, std::size(ExactPowersOfTen)> halves{};
+  for (size_t p = 0; p < halves.size(); ++p) halves[p] = 0.5L / ExactPowersOfTen[p];
+  return halves;
+}();
 
 // The digits with the sign and carry slots in front, addressed from 1 like
 // the positions the digit rules talk about.
@@ -143,20 +135,26 @@ ExtendedBits BitsOf(const long double& value) {
 constexpr int32_t ExponentBias = 16383;
 constexpr uint64_t IntegerBit = uint64_t{1} << 63;
 
-// A finite, non-negative extended value as F × 2^Scale, exactly. The digit
-// steps below work on this form with integer operations that give the same
-// bits as the x87 instructions: a truncation is a mask, and a product by ten
-// is rounded to 64 significant bits, to nearest with ties to even.
-struct ExactValue {
-  uint64_t F;
-  int32_t Scale;
-};
+// The digit steps work on values as F × 2^Scale (exact_value.h) with integer
+// operations that give the same bits as the x87 instructions: a truncation is
+// a mask, and a product by ten is rounded to 64 significant bits, to nearest
+// with ties to even.
+using rtl::ExactOf;
 
-ExactValue ExactOf(const long double& a) {
-  const ExtendedBits bits = BitsOf(a);
+ExactValue ExactOf(const ExtendedBits& bits) {
   // A denormal (and a pseudo-denormal) has the scale of the smallest normal.
   const int32_t biased = bits.Exponent == 0 ? 1 : bits.Exponent;
   return {bits.Significand, biased - ExponentBias - 63};
+}
+
+// Zero as an ExactValue that the digit steps take as it is.
+constexpr ExactValue Zero = {0, -64};
+
+// frac(x) of a normal x, exact, normal or zero.
+ExactValue FractionOf(ExactValue x) {
+  if (x.Scale >= 0) return Zero;
+  if (x.Scale <= -64) return x;
+  return Normalized({x.F & ((uint64_t{1} << -x.Scale) - 1), x.Scale});
 }
 
 // The whole part of a value below 2^63, which has a negative scale whenever
@@ -299,14 +297,14 @@ const char* SpecialText(const ExtendedBits& bits) {
 
 // The budget's digits of `a`, a fraction, after the nudge and the rounding
 // term; a carry out of them goes to the digit before, or the carry slot.
-void FractionDigits(DigitState& s, long double a, int kindCode, long double correction) {
-  const long double half = 0.5L / ExactPowersOfTen[s.Budget];
-  if (kindCode != RealSingle) a = a + a * correction;
-  if (a >= half) a = a + half;
-  // Stored once: the loops above keep `a` in a register only while
-  // nothing takes its address.
-  const long double start = a;
-  ExactValue x = ExactOf(start);
+// `a` is normal or zero.
+void FractionDigits(DigitState& s, ExactValue a, int kindCode, const RealKindRow& row) {
+  if (a.F != 0) {
+    const ExactValue half = ExactOf(HalfUnits[s.Budget]);
+    if (kindCode != RealSingle) a = SumOf(a, ProductOf(a, ExactOf(row.Correction)));
+    if (NotBelow(a, half)) a = SumOf(a, half);
+  }
+  ExactValue x = a.F == 0 ? Zero : a;
   if (WholeOf(x) == 1) RoundStr(s.Text, s.Last);
   for (int32_t i = 0; i < s.Budget; ++i) {
     x = TenTimesFraction(x);
@@ -318,28 +316,35 @@ void FractionDigits(DigitState& s, long double a, int kindCode, long double corr
 // certain; above it the chain of multiplications is as quick.
 constexpr long double FarBelowATenth = 1e-30L;
 
-// Two values more than a unit of the last of `digits` digits apart (up to
+// Two values more than 1.1 units of the last of `digits` digits apart (up to
 // 17, where the few rounded products that start the digits move them by
-// hundredths of a unit at most) have different digits.
+// hundredths of a unit at most) have different digits. The difference is
+// `units` × 2^scale, and 2^-scale at most 2^80.
 constexpr int32_t MostResolvedDigits = 17;
-constexpr long double DistinctDigitsApart = 1.1L;
 
-bool DigitsApart(long double difference, int32_t digits) {
-  return digits <= MostResolvedDigits &&
-         difference * ExactPowersOfTen[digits] > DistinctDigitsApart;
+bool DigitsApart(uint128 units, int32_t scale, int32_t digits) {
+  if (digits > MostResolvedDigits || scale > 0 || scale < -80) return false;
+  return units * PowersOfTen[digits] * 10 > static_cast<uint128>(11) << -scale;
 }
 
 // Where the chain takes so many steps that the range of its possible ends is
 // certain to hold values of different `digits` digits, the range is not
 // worth computing: it spans at least twice the chain's rounding bound times
-// 2^-64 of a chain ending at a tenth, and the value 2^e takes at least
-// (−e − 1) × log10(2) − 1 steps.
+// 2^-64 of a chain ending at a tenth, 0.1 × 2^-63 × bound / 256, more than
+// bound / 2^75; and the value 2^e takes at least (−e − 1) × log10(2) − 1
+// steps.
 bool RangeTooWide(int32_t binaryExponent, int32_t digits) {
   const int32_t steps = static_cast<int32_t>((int64_t{-binaryExponent - 1} * 78913) >> 18) - 2;
   if (steps <= 0) return false;
-  const long double leastWidth =
-      0.1L * 0x1p-63L * static_cast<long double>(ChainRoundingBound(steps)) / 256;
-  return DigitsApart(leastWidth, digits);
+  return DigitsApart(ChainRoundingBound(steps), -75, digits);
+}
+
+// High − Low of a range, whose ends are normal and at most a binade apart,
+// in units of Low's last place.
+uint128 RangeWidth(const TenthRange& range) {
+  const int32_t apart = range.High.Scale - range.Low.Scale;
+  if (apart < 0 || apart > 1) return ~uint128{0};
+  return (static_cast<uint128>(range.High.F) << apart) - range.Low.F;
 }
 
 // `digits` is the number asked for in the scientific layout, where leading
@@ -359,16 +364,16 @@ bool ScaledTenthRange(const ExtendedBits& bits, const long double& tenthBound, i
 // where the least and the greatest value the chain can end with give the
 // same digits, so does the value it ends with. False where they differ.
 bool FractionDigitsOfRange(DigitState& s, const TenthRange& range, int kindCode,
-                           long double correction) {
-  if (DigitsApart(range.High - range.Low, s.Budget)) return false;
+                           const RealKindRow& row) {
+  if (DigitsApart(RangeWidth(range), range.Low.Scale, s.Budget)) return false;
   DigitState low, high;
   for (DigitState* trial : {&low, &high}) {
     trial->Text[CarrySlot] = s.Text[CarrySlot];
     trial->Last = s.Last;
     trial->Budget = s.Budget;
   }
-  FractionDigits(low, range.Low, kindCode, correction);
-  FractionDigits(high, range.High, kindCode, correction);
+  FractionDigits(low, range.Low, kindCode, row);
+  FractionDigits(high, range.High, kindCode, row);
   const size_t written = static_cast<size_t>(low.Last) - CarrySlot + 1;
   if (std::memcmp(low.Text.Chars + CarrySlot, high.Text.Chars + CarrySlot, written) != 0) {
     return false;
@@ -386,37 +391,34 @@ int FirstDigit(DigitState& s) {
   return CarrySlot;
 }
 
-// The digits of `a` (not negative) with the carry slot in front, and their
-// exponent. `decimals` is negative for the scientific layout. Afterwards the
-// digits stand at 2..Last, the carry slot's "1" included when a carry
-// reached it, or at 3..Last.
-// `bits` are those of `a`, read once where the value arrives.
-int MakeDigits(DigitState& s, long double a, const ExtendedBits& bits, int32_t decimals,
-               int kindCode, const RealKindRow& row) {
-  const long double correction = row.Correction;
-  const long double& oneBound = row.OneBound;
-  const long double& tenthBound = row.TenthBound;
-
+// The digits of the value whose bits (its sign aside) are `bits`, with the
+// carry slot in front, and their exponent. `decimals` is negative for the
+// scientific layout. Afterwards the digits stand at 2..Last, the carry slot's
+// "1" included when a carry reached it, or at 3..Last.
+int MakeDigits(DigitState& s, const ExtendedBits& bits, int32_t decimals, int kindCode,
+               const RealKindRow& row) {
   s.Text[SignSlot] = ' ';
   s.Text[CarrySlot] = '0';
   s.Last = CarrySlot;
   s.Exponent = 0;
 
-  GetIntPart(s, bits, BitsOf(oneBound).Significand);
+  const ExactValue oneBound = ExactOf(row.OneBound);
+  GetIntPart(s, bits, oneBound.F);
   // Digits of the integer part that used up the budget leave the fraction
   // nothing to do.
   if (s.Budget < 0 && s.Last > CarrySlot) return FirstDigit(s);
-  if (a > oneBound) a = Frac(a);
+  ExactValue a = Normalized(ExactOf(bits));
+  if (a.F != 0 && !NotBelow(oneBound, a)) a = FractionOf(a);
   if (decimals >= 0 && s.Budget > decimals) s.Budget = decimals;
 
-  if (s.Last == CarrySlot && a != 0) {
+  if (s.Last == CarrySlot && a.F != 0) {
     // Leading zeros after the point use up decimals in the fixed layout only.
     TenthRange range;
-    if (a < FarBelowATenth &&
-        ScaledTenthRange(bits, tenthBound, decimals < 0 ? s.Budget : -1, range)) {
+    if (!NotBelow(a, ExactOf(FarBelowATenth)) &&
+        ScaledTenthRange(bits, row.TenthBound, decimals < 0 ? s.Budget : -1, range)) {
       s.Exponent -= range.Steps + 1;
       if (decimals >= 0) s.Budget -= range.Steps;
-      if (s.Budget < 0 || FractionDigitsOfRange(s, range, kindCode, correction)) {
+      if (s.Budget < 0 || FractionDigitsOfRange(s, range, kindCode, row)) {
         return FirstDigit(s);
       }
       // Too near a rounding bound: the chain decides.
@@ -424,12 +426,12 @@ int MakeDigits(DigitState& s, long double a, const ExtendedBits& bits, int32_t d
       if (decimals >= 0) s.Budget += range.Steps;
     }
     int32_t zeros = 0;
-    a = ScaleToTenth(a, tenthBound, zeros);
+    a = ScaleToTenth(a, ExactOf(row.TenthBound), zeros);
     s.Exponent -= zeros + 1;
     if (decimals >= 0) s.Budget -= zeros;
   }
 
-  if (s.Budget >= 0) FractionDigits(s, a, kindCode, correction);
+  if (s.Budget >= 0) FractionDigits(s, a, kindCode, row);
   return FirstDigit(s);
 }
 
@@ -521,7 +523,7 @@ int RealToFieldChars(char (&field)[MaxFieldLength], int32_t width, int32_t decim
       if (0 <= w && w < row.MinLength) w = row.MinLength;
       if (0 < w && w < row.MaxLength) s.Budget = w - row.ExpLength - 2;
     }
-    const int first = MakeDigits(s, std::fabs(value), bits, d, kindCode, row);
+    const int first = MakeDigits(s, bits, d, kindCode, row);
     if (bits.Negative) s.Text[SignSlot] = '-';
 
     if (d < 0 || s.Exponent > MaxFixedExponent) {

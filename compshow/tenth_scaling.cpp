@@ -22,20 +22,16 @@ int LeadingZeros(uint128 x) {
 }
 
 // x × 2^-124 (x not 0) as an extended value, rounded down or up.
-long double ExtendedOf(uint128 x, bool up) {
+ExactValue ExtendedOf(uint128 x, bool up) {
   const int zeros = LeadingZeros(x);
   const uint128 normal = x << zeros;
   uint64_t significand = static_cast<uint64_t>(normal >> 64);
-  int32_t binaryExponent = 3 - zeros;
+  int32_t scale = 3 - zeros - 63;
   if (up && static_cast<uint64_t>(normal) != 0 && ++significand == 0) {
     significand = uint64_t{1} << 63;
-    ++binaryExponent;
+    ++scale;
   }
-  const uint16_t top = static_cast<uint16_t>(binaryExponent + ExponentBias);
-  long double value = 0;
-  std::memcpy(&value, &significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&value) + 8, &top, 2);
-  return value;
+  return {significand, scale};
 }
 
 // a × 10 as the processor rounds it, on the significand: 10M has 67 bits
@@ -49,53 +45,31 @@ long double ExtendedOf(uint128 x, bool up) {
 // deep, against an x87 multiplication's longer latency; the choice of the two
 // follows the binary exponents of value × 10^k, a pattern the branch
 // predictor learns.
-struct Significand {
-  uint64_t M;      // the integer bit on top
-  int32_t Biased;  // the biased exponent, which the chain only raises
-};
-
-Significand TenTimes(Significand a) {
+ExactValue TenTimes(ExactValue a) {
   constexpr uint64_t SixtyEightBitsFrom = 0xCCCCCCCCCCCCCCCD;
   constexpr uint32_t RoundUpOfEighths = 0xC8;       // last three bits 3, 6, 7
   constexpr uint32_t RoundUpOfSixteenths = 0xFAEA;  // odd ones, 6, 12 and 14
-  if (a.M < SixtyEightBitsFrom) {
-    return {a.M + (a.M >> 2) + ((RoundUpOfEighths >> (a.M & 7)) & 1), a.Biased + 3};
+  if (a.F < SixtyEightBitsFrom) {
+    return {a.F + (a.F >> 2) + ((RoundUpOfEighths >> (a.F & 7)) & 1), a.Scale + 3};
   }
-  return {(a.M >> 1) + (a.M >> 3) + ((RoundUpOfSixteenths >> (a.M & 15)) & 1), a.Biased + 4};
-}
-
-Significand SignificandOf(const long double& x) {
-  uint64_t m;
-  uint16_t top;
-  std::memcpy(&m, &x, 8);
-  std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, 2);
-  const int32_t biased = top & 0x7FFF;
-  if (biased != 0) return {m, biased};
-  // A denormal as the normal number it is: its products by ten are exact
-  // while they stay below the normal range, and rounded as a normal's after.
-  const int zeros = std::countl_zero(m);
-  return {m << zeros, 1 - zeros};
+  return {(a.F >> 1) + (a.F >> 3) + ((RoundUpOfSixteenths >> (a.F & 15)) & 1), a.Scale + 4};
 }
 
 }  // namespace
 
 // The chain on the significand, in a function of its own that keeps it in
-// registers.
-[[gnu::noinline]] long double ScaleToTenth(long double a, long double bound, int32_t& steps) {
-  Significand x = SignificandOf(a);
-  const Significand b = SignificandOf(bound);
+// registers. A denormal starts as the normal number it is: its products by
+// ten are exact while they stay below the normal range, and rounded as a
+// normal's after.
+[[gnu::noinline]] ExactValue ScaleToTenth(ExactValue a, ExactValue bound, int32_t& steps) {
+  ExactValue x = Normalized(a);
   int32_t count = 0;
-  while (x.Biased < b.Biased || (x.Biased == b.Biased && x.M < b.M)) {
+  while (!NotBelow(x, bound)) {
     x = TenTimes(x);
     ++count;
   }
   steps = count;
-  if (count == 0) return a;
-  const uint16_t top = static_cast<uint16_t>(x.Biased);
-  long double result = 0;
-  std::memcpy(&result, &x.M, 8);
-  std::memcpy(reinterpret_cast<char*>(&result) + 8, &top, 2);
-  return result;
+  return x;
 }
 
 bool ScaleToTenthRange(uint64_t significand, int32_t binaryExponent, uint64_t boundSignificand,

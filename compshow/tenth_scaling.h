@@ -4,18 +4,21 @@
 // steps.
 #include <cstdint>
 
+#include "exact_value.h"
+
 namespace rtl {
 
-// Multiplies `a` (not 0) by 10 until it reaches `bound`, counting the steps
-// in `steps`; returns where it ends.
-long double ScaleToTenth(long double a, long double bound, int32_t& steps);
+// Multiplies `a` (not 0; a denormal's scale is the smallest normal's) by 10
+// until it reaches `bound` (normal), counting the steps in `steps`; returns
+// where it ends, normal.
+ExactValue ScaleToTenth(ExactValue a, ExactValue bound, int32_t& steps);
 
-// The number of steps the chain takes, and two extended values between which
-// the value it ends with lies.
+// The number of steps the chain takes, and two normal extended values between
+// which the value it ends with lies.
 struct TenthRange {
   int32_t Steps;
-  long double Low;
-  long double High;
+  ExactValue Low;
+  ExactValue High;
 };
 
 // The value is significand × 2^(binaryExponent − 63), normal and below the

@@ -19,10 +19,6 @@ long double FromBits(uint16_t biased, uint64_t significand) {
   return value;
 }
 
-bool SameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;
-}
-
 TEST(ScaleToTenth, EqualsTheProcessorsChain) {
   // The bounds of the kinds, and one of its own.
   const long double bounds[] = {0.1L - 1.1920928955e-07L, 0.1L - 2.2204460493e-16L,
@@ -50,10 +46,11 @@ TEST(ScaleToTenth, EqualsTheProcessorsChain) {
       ++expectedSteps;
     }
     int32_t steps = -1;
-    const long double end = ScaleToTenth(value, bound, steps);
-    ASSERT_TRUE(SameBits(end, expected) && steps == expectedSteps)
-        << std::hexfloat << value << " ends at " << end << " after " << steps << ", want "
-        << expected << " after " << expectedSteps;
+    const ExactValue end = ScaleToTenth(ExactOf(value), ExactOf(bound), steps);
+    const ExactValue want = ExactOf(expected);
+    ASSERT_TRUE(end.F == want.F && end.Scale == want.Scale && steps == expectedSteps)
+        << std::hexfloat << value << " ends at " << end.F << " × 2^" << end.Scale << " after "
+        << steps << ", want " << expected << " after " << expectedSteps;
   }
 }
 
