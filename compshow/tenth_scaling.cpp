@@ -64,7 +64,10 @@ ExactValue TenTimes(ExactValue a) {
 [[gnu::noinline]] ExactValue ScaleToTenth(ExactValue a, ExactValue bound, int32_t& steps) {
   ExactValue x = Normalized(a);
   int32_t count = 0;
-  while (!NotBelow(x, bound)) {
+  // Every step raises the scale, so one comparison a step finds the binade,
+  // and at most one more step is taken in it.
+  for (; x.Scale < bound.Scale; ++count) x = TenTimes(x);
+  if (x.Scale == bound.Scale && x.F < bound.F) {
     x = TenTimes(x);
     ++count;
   }
