@@ -249,17 +249,20 @@ void RegisterAll() {
                DoubleScientific, rtl::RealDouble);
   RegisterCase("doubles 1e-20..1e20, 2 decimals fixed", RandomDoubles(-20, 19, 11), DoubleFixed,
                rtl::RealDouble);
+  // A large value's chain takes one division per quotient above 1
+  // (exponent + 1), a small one's a multiplication per leading zero
+  // (exponent − 1).
   for (int exponent : {300, 1000, 4000, -300, -1000, -4000}) {
+    const int steps = exponent > 0 ? exponent + 1 : -exponent - 1;
     RegisterCase("random at 1e" + std::to_string(exponent) + ", 14 decimals scientific",
                  RandomAtMagnitude(exponent, static_cast<uint64_t>(exponent) + 5000),
-                 DoubleScientific, rtl::RealDouble);
+                 DoubleScientific, rtl::RealDouble, steps);
     const std::string round = "1e" + std::to_string(exponent);
     RegisterCase(round + " itself, 14 decimals scientific",
-                 Repeated(std::strtold(round.c_str(), nullptr)), DoubleScientific, rtl::RealDouble);
+                 Repeated(std::strtold(round.c_str(), nullptr)), DoubleScientific, rtl::RealDouble,
+                 steps);
   }
-  // The same magnitudes as Extended with all 17 digits. A large value takes
-  // one division per quotient above 1 (exponent + 1), a small one a
-  // multiplication per leading zero (exponent − 1).
+  // The same magnitudes as Extended with all 17 digits.
   for (int exponent : {300, 1000, 4000, -300, -1000, -4000}) {
     const int steps = exponent > 0 ? exponent + 1 : -exponent - 1;
     const std::string round = "1e" + std::to_string(exponent);
