@@ -15,6 +15,8 @@
 // 64 fraction bits.
 #include "integer_part_digits.h"
 
+#include <bit>
+
 #include "chain_rounding_bound.h"
 #include "powers_of_ten.h"
 
@@ -27,6 +29,36 @@ constexpr int32_t MostDigits = 17;
 constexpr int32_t StoredQuotients = 18;
 constexpr uint128 One = uint128{1} << 64;
 
+// log2 of a figure from its binary exponent and top bits, linear between
+// powers of two: below the true one by 0.086 at most.
+double LeastLog2(uint64_t significand, int32_t binaryExponent) {
+  return binaryExponent + static_cast<double>(significand >> 11) * 0x1p-52 - 1;
+}
+
+constexpr double Log10Of2 = 0.30102999566398120;
+constexpr double Log10Of2Point5 = 0.39794000867203761;
+
+// Whether every X of the value's decimal mantissa needs a margin of 2.5
+// units or more, with a margin of X × (steps / 256 + 2) × 2^-64: so before
+// the scaling, from logarithms, where X = m × 10^count for the mantissa m.
+// The mantissa's logarithm is taken low (by 0.026 at most), the largest X's
+// high, so a value is declined here only where the tests below would decline
+// it; one whose low logarithm wrapped below a whole number is let through.
+bool MarginTooWide(uint64_t significand, int32_t binaryExponent, int32_t count, uint64_t steps256) {
+  const double mantissaLog = [&] {
+    const double log10Value = LeastLog2(significand, binaryExponent) * Log10Of2;
+    return log10Value - static_cast<double>(static_cast<int64_t>(log10Value));
+  }();
+  const uint64_t perStep = steps256 + 2 * 256;
+  const int top = static_cast<int>(std::bit_width(perStep)) - 1;
+  const double perStepLog2 = LeastLog2(perStep << (63 - top), top);
+  // X × perStep / 256 × 2^-64 ≥ 2.5 ⟺ log10 X ≥ log10 2.5 + 72 log10 2 − log10 perStep.
+  const double largestMantissaLog = Log10Of2Point5 + (72 - perStepLog2) * Log10Of2 - count;
+  if (largestMantissaLog < 0) return true;
+  constexpr double WrapGuard = 0.03;
+  return mantissaLog >= largestMantissaLog + 1e-9 && mantissaLog < 1 - WrapGuard;
+}
+
 }  // namespace
 
 bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t budget,
@@ -38,10 +70,9 @@ bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t bu
   int32_t decimalExponent = static_cast<int32_t>((int64_t{binaryExponent} * 78913) >> 18);
   // Past a margin of 2.5 units no X passes the tests below (its last digit
   // would lie more than the margin from 0, 5 and 10), and the margin is at
-  // least 10^count units for each step of the chain's rounding bound.
+  // least X units for each step of the chain's rounding bound.
   const int32_t leastQuotients = decimalExponent > 1 ? decimalExponent - 1 : 0;
-  if (static_cast<uint128>(PowersOfTen[count]) * (ChainRoundingBound(leastQuotients) >> 8) >=
-      5 * One / 2) {
+  if (MarginTooWide(significand, binaryExponent, count, ChainRoundingBound(leastQuotients))) {
     return false;
   }
   const uint128 lowest = static_cast<uint128>(oneBoundSignificand) * PowersOfTen[count];

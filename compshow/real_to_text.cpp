@@ -444,10 +444,16 @@ struct OutText {
     if (Length < MaxTextLength) Chars[Length++] = c;
   }
   void Append(const char* from, int count) {
-    for (int i = 0; i < count; ++i) Append(from[i]);
+    const int kept = count < MaxTextLength - Length ? count : MaxTextLength - Length;
+    if (kept <= 0) return;
+    std::memcpy(Chars + Length, from, static_cast<size_t>(kept));
+    Length += kept;
   }
   void AppendRepeated(char c, int count) {
-    for (int i = 0; i < count; ++i) Append(c);
+    const int kept = count < MaxTextLength - Length ? count : MaxTextLength - Length;
+    if (kept <= 0) return;
+    std::memset(Chars + Length, c, static_cast<size_t>(kept));
+    Length += kept;
   }
 };
 
