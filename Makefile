@@ -76,7 +76,7 @@ pictures: build
 
 # The Windows programs: cross-built with mingw-w64, tested under Wine.
 WINDOWS_PRESET ?= $(if $(CI),windows-ci,windows)
-.PHONY: windows windows-test windows-setup
+.PHONY: windows windows-test windows-setup windows-package
 
 windows-setup:
 	@bash scripts/install-deps windows
@@ -84,6 +84,10 @@ windows-setup:
 windows: windows-setup
 	@cmake --preset $(WINDOWS_PRESET) >/dev/null
 	@cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
+
+# The release archive: build-windows/package/console-programs-<version>-windows.zip.
+windows-package: windows
+	@cd build-windows && cpack --config CPackConfig.cmake
 
 # Every test under Wine, in the build's own Wine prefix; its Wine server is
 # stopped afterwards, whatever the result.

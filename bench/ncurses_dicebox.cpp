@@ -21,11 +21,12 @@
 #include "channels/text_output.h"
 #include "console/code_page_437.h"
 #include "console/key_decoder.h"
+#include "dicebox_profile.h"
+#include "errors/exit_sequence.h"
 #include "game.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/profile.h"
-#include "lifecycle/start_up.h"
+#include "profile.h"
 #include "screen/screen_driver.h"
+#include "start_up.h"
 
 using namespace rtl;
 
@@ -169,16 +170,7 @@ void StartOnNcurses() {
   CrtStart();
 }
 
-constexpr ProgramProfile kPeerProfile = {
-    .ExceptionForm = false,
-    .ReportTo = ReportChannel::StdErr,
-    .AddressDigits = 16,
-    .CharDevice = CharDeviceRule::StandardHandle,
-    .FilenameTooLongResult = 3,
-    .BackTrace = BackTraceStyle::FileOnly,
-    .StopAtStackTop = true,
-    .StartStep = StartOnNcurses,
-};
+constexpr ProgramProfile kPeerProfile = WithStartStep(DiceBoxProfile, StartOnNcurses);
 
 }  // namespace
 

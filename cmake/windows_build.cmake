@@ -16,11 +16,11 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_RUN} ${WINE_PREFIX})
 # The folder every unit is recorded as compiled in (see the main CMakeLists).
 set(RECORDED_BUILD_FOLDER /build)
 
-# Wine's symbol reader takes mingw's DWARF at version 4 only. Of several
-# line entries at one address it takes the first, where the line table means
-# the last: without statement frontiers gcc writes one entry per address, so
-# a call is named by its own line, not by the line of the case label before.
-add_compile_options(-gdwarf-4 -gno-statement-frontiers)
+# Line information as CodeView, which lld gathers into the PDB. Line tables
+# and routine names are what reports read; full debug information with
+# emulated thread-local variables links no thread_local at all (clang 14 to
+# 16).
+set(DEBUG_INFO_OPTIONS -gline-tables-only -gcodeview)
 
 # The architecture each program ships in: compshow, moneyshow and signshow
 # are 32-bit programs, dicebox a 64-bit one. The 64-bit build is the one a

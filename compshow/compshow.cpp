@@ -3,12 +3,12 @@
 
 #include "channels/text_input.h"
 #include "channels/text_output.h"
+#include "errors/exit_sequence.h"
 #include "errors/run_error.h"
 #include "international.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/profile.h"
-#include "lifecycle/start_up.h"
+#include "profile.h"
 #include "real_to_text.h"
+#include "start_up.h"
 
 using namespace rtl;
 
@@ -19,18 +19,11 @@ using Comp = int64_t;
 
 Comp TestComp;
 
-constexpr ProgramProfile CompShowProfile = {
-    .ExceptionForm = true,
-    .ReportTo = ReportChannel::StdOut,
-    .AddressDigits = 8,
-    .CharDevice = CharDeviceRule::FileType,
-    .FilenameTooLongResult = 206,
-    .BackTrace = BackTraceStyle::RoutineAndFile,
-    .StopAtStackTop = false,
-    // The regional settings are read at start as in moneyshow; none of this
-    // program's output depends on them.
-    .StartStep = InitInternational,
-};
+// Run-time errors become exceptions, reported on standard output. The
+// regional settings are read at start as in moneyshow; none of this
+// program's output depends on them.
+constexpr ProgramProfile CompShowProfile =
+    WithStartStep(WithExceptionForm(StdOutReports8Digits), InitInternational);
 
 }  // namespace
 

@@ -7,29 +7,14 @@
 #include "channels/text_output.h"
 #include "currency.h"
 #include "currency_to_text.h"
+#include "errors/exit_sequence.h"
 #include "errors/run_error.h"
 #include "format.h"
 #include "international.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/profile.h"
-#include "lifecycle/start_up.h"
+#include "moneyshow_profile.h"
+#include "start_up.h"
 
 using namespace rtl;
-
-namespace {
-
-constexpr ProgramProfile MoneyShowProfile = {
-    .ExceptionForm = true,
-    .ReportTo = ReportChannel::StdOut,
-    .AddressDigits = 8,
-    .CharDevice = CharDeviceRule::FileType,
-    .FilenameTooLongResult = 206,
-    .BackTrace = BackTraceStyle::RoutineAndFile,
-    .StopAtStackTop = false,
-    .StartStep = InitInternational,
-};
-
-}  // namespace
 
 Currency C;
 std::string S;

@@ -2,26 +2,15 @@
 // positions and waits for Enter.
 #include "channels/text_input.h"
 #include "channels/text_output.h"
+#include "errors/exit_sequence.h"
 #include "errors/run_error.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/profile.h"
-#include "lifecycle/start_up.h"
 #include "screen/screen_driver.h"
+#include "signshow_profile.h"
+#include "start_up.h"
 
 using namespace rtl;
 
 namespace {
-
-constexpr ProgramProfile SignShowProfile = {
-    .ExceptionForm = false,
-    .ReportTo = ReportChannel::StdOut,
-    .AddressDigits = 8,
-    .CharDevice = CharDeviceRule::FileType,
-    .FilenameTooLongResult = 206,
-    .BackTrace = BackTraceStyle::RoutineAndFile,
-    .StopAtStackTop = false,
-    .StartStep = CrtStart,
-};
 
 constexpr char SignTop[] = "Eat at Kiv's!";
 constexpr char SignBottom[] = "Ten Million Flies Can't ALL Be Wrong!";

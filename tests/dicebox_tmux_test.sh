@@ -163,6 +163,12 @@ tm send-keys -t game -- -1 Enter
 wait_for "the question after -1" row_is 6 "$count_question"
 wait_for "the wait after -1" cursor_at 61,5
 expect_row 24 "$range_message"
+# A character set chosen in a paste (ESC ( 0) is ignored whole, never a 0
+# that ends the game: the line is empty, and the wait goes on below it.
+tm send-keys -t game -l $'\e(0'
+tm send-keys -t game Enter
+wait_for "the empty line after ESC ( 0" cursor_at 0,6
+expect_row 6 "$count_question"
 
 # Two dice: the message blanked.
 tm send-keys -t game 2 Enter

@@ -97,6 +97,11 @@ failure_kinds=(
   "dbloverflow 205 OverflowDouble dbloverflow fault|EOverflow : Floating point overflow"
   "access 216 ReadThroughNull access fault|EAccessViolation : Access violation"
 )
+# Memory that runs out is run-time error 203 where the program asked for it.
+# A sanitizer build ends the program itself then; on Windows the C++
+# library's allocation is left as it is.
+[ ${#runner[@]} -eq 0 ] && ! ldd "$fixture" | grep -q libasan &&
+  failure_kinds+=("memory 203 AllocateTooMuch memory throw|EOutOfMemory : Out of memory")
 for entry in "${failure_kinds[@]}"; do
   class_line=${entry#*|}
   read -r failure number routine marker <<<"${entry%%|*}"
@@ -114,7 +119,7 @@ for entry in "${failure_kinds[@]}"; do
 EOF
   check_report "dicebox $failure" "Runtime error $number" "$work/expected" 16
 
-  # The 32-bit profile: standard output, at least 8 digits, routine names
+  # signshow's profile: standard output, at least 8 digits, routine names
   # and bare file names; the same lines in the exception form.
   cat >"$work/expected" <<EOF
   \$ADDR  $routine,  line $at of nested_failure.cpp
@@ -122,8 +127,8 @@ EOF
   \$ADDR  Descend,  line $fail_call of nested_failure.cpp
   \$ADDR  main,  line $main_call of nested_failure.cpp
 EOF
-  run "32bit $failure" "$number" "$fixture" 32bit "$failure"
-  check_report "32bit $failure" "Runtime error $number" "$work/expected" "8,"
+  run "signshow $failure" "$number" "$fixture" signshow "$failure"
+  check_report "signshow $failure" "Runtime error $number" "$work/expected" "8,"
   run "exception $failure" 217 "$fixture" exception "$failure"
   check_report "exception $failure" "An unhandled exception occurred" "$work/expected" "8," \
     "$class_line"
@@ -131,17 +136,13 @@ done
 
 # Exceptions that are not the run-time's own, reaching the outermost level in
 # the exception form: reported where the program's code called what threw,
-# with its callers, and ended with 217. Out of memory is the run-time's own
-# class. A sanitizer build ends the program itself when memory runs out, so
-# that case is not one of its. The Windows build does not yet tell the
-# program's code from the C++ library's linked into it.
+# with its callers, and ended with 217. The Windows build does not yet tell
+# the program's code from the C++ library's linked into it.
 if [ ${#runner[@]} -eq 0 ]; then
   foreign_kinds=(
     "length AskForTooLongAString|Exception object std::length_error is not of class Exception."
     "object ThrowAnInt|Exception object int is not of class Exception."
   )
-  ldd "$fixture" | grep -q libasan ||
-    foreign_kinds+=("memory AllocateTooMuch|EOutOfMemory : Out of memory")
   for entry in "${foreign_kinds[@]}"; do
     class_line=${entry#*|}
     read -r failure routine <<<"${entry%%|*}"
@@ -158,7 +159,7 @@ EOF
 fi
 
 # One level of recursion shows as a routine calling itself.
-run "32bit recursion" 104 "$fixture" 32bit read 1
+run "signshow recursion" 104 "$fixture" signshow read 1
 cat >"$work/expected" <<EOF
   \$ADDR  ReadFromOutput,  line $(line_of "failing check") of nested_failure.cpp
   \$ADDR  Fail,  line $(line_of "read call") of nested_failure.cpp
@@ -166,7 +167,7 @@ cat >"$work/expected" <<EOF
   \$ADDR  Descend,  line $recursion of nested_failure.cpp
   \$ADDR  main,  line $main_call of nested_failure.cpp
 EOF
-check_report "32bit recursion" "Runtime error 104" "$work/expected" "8,"
+check_report "signshow recursion" "Runtime error 104" "$work/expected" "8,"
 
 caller_lines() {  # the back-trace lines after the one of the error address
   echo $(($(wc -l <"$work/report") - 3))
@@ -199,12 +200,12 @@ sed -n $((3 + probe))p "$work/report" | grep -q '  OverflowStack,  line' ||
 # a character device, so 9 callers; on a pipe at most 257.
 run "dicebox deep" 104 "$fixture" dicebox read 40
 [ "$(caller_lines)" -eq 9 ] || fail "dicebox deep: $(caller_lines) caller lines, expected 9"
-run "32bit deep" 104 "$fixture" 32bit read 300
-[ "$(caller_lines)" -eq 257 ] || fail "32bit deep: $(caller_lines) caller lines, expected 257"
-run "32bit 40 levels" 104 "$fixture" 32bit read 40
+run "signshow deep" 104 "$fixture" signshow read 300
+[ "$(caller_lines)" -eq 257 ] || fail "signshow deep: $(caller_lines) caller lines, expected 257"
+run "signshow 40 levels" 104 "$fixture" signshow read 40
 [ "$(grep -c '  Descend,  line' "$work/report")" -eq 41 ] ||
-  fail "32bit 40 levels: not every level of the recursion in the back-trace"
-grep -q '  main,  line' "$work/report" || fail "32bit 40 levels: main missing"
+  fail "signshow 40 levels: not every level of the recursion in the back-trace"
+grep -q '  main,  line' "$work/report" || fail "signshow 40 levels: main missing"
 # The exception form records at most 16 calling frames.
 run "exception deep" 217 "$fixture" exception read 40
 [ "$(($(wc -l <"$work/report") - 4))" -eq 16 ] ||
@@ -225,7 +226,7 @@ else
   x86_64-w64-mingw32-objcopy --strip-debug "$fixture" "$stripped"
   export DEBUGINFOD_CACHE_PATH="$work/debuginfod-cache"
 fi
-for profile in "dicebox 16" "32bit 8,"; do
+for profile in "dicebox 16" "signshow 8,"; do
   # shellcheck disable=SC2086 # a profile is two words
   set -- $profile
   run "$1 stripped" 104 "$stripped" "$1" read
@@ -243,7 +244,7 @@ if [ -n "$without_libdw" ]; then
   unset DEBUGINFOD_URLS DEBUGINFOD_CACHE_PATH
   asan_runtime=$(ldd "$fixture" | awk '$1 ~ /^libasan/ { print $3 }')
   export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
-  for case in "dicebox 16 read 104" "32bit 8, read 104" "32bit 8, divide 200" "dicebox 16 access 216"; do
+  for case in "dicebox 16 read 104" "signshow 8, read 104" "signshow 8, divide 200" "dicebox 16 access 216"; do
     # shellcheck disable=SC2086 # a case is four words
     set -- $case
     preload="${asan_runtime:+$asan_runtime }$without_libdw"

@@ -129,6 +129,24 @@ findings=$(check_trace "$test_mode" "$compshow" "$work"/trace/t.*)
 [ -z "$findings" ] || fail "$findings"
 grep -q '/proc/self/exe' "$work"/trace/t.* || fail "the line information was never read"
 
+# A stripped program reads its separate debug file, found by its build ID
+# beside its install prefix: that file too stays above 2.
+test_mode="stripped compshow, error closed, output full"
+prefix=$work/prefix
+mkdir -p "$prefix/bin"
+build_id=$(readelf -n "$compshow" | sed -n 's/.*Build ID: //p')
+mkdir -p "$prefix/lib/debug/.build-id/${build_id:0:2}"
+objcopy --only-keep-debug "$compshow" "$prefix/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
+objcopy --strip-debug "$compshow" "$prefix/bin/compshow"
+rm -rf "$work/trace" && mkdir "$work/trace"
+strace -ff -k -qq -o "$work/trace/t" -e trace=$traced_calls -- \
+  sh -c 'exec "$0" 2>&-' "$prefix/bin/compshow" </dev/null >/dev/full
+expect_eq "status" 217 $?
+findings=$(check_trace "$test_mode" "$prefix/bin/compshow" "$work"/trace/t.*)
+[ -z "$findings" ] || fail "$findings"
+grep -q "^openat(.*${build_id:2}\.debug\", .*) = [0-9]" "$work"/trace/t.* ||
+  fail "the debug file was never opened"
+
 # On a terminal (tmux): the terminal's description and its character set are
 # read, and under a single-byte locale the conversion of typed keys; each
 # with standard input or error closed.

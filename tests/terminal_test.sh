@@ -2,12 +2,13 @@
 # The screen driver's programs in a real terminal (tmux, 80x25, UTF-8): what
 # the terminal shows, where its cursor ends, and that its modes are the same
 # after the program as before, however the program ends.
-#   terminal_test.sh sign|paste|signals|ignored|stop|resize|input|pipes|frame|scroll|cursor|typed SIGNSHOW SCREEN_FIXTURE
+#   terminal_test.sh sign|paste|escapes|signals|ignored|stop|resize|input|pipes|frame|scroll|memory|cursor|answers|nosize|typed SIGNSHOW SCREEN_FIXTURE SLOW_TERMINAL
 # The mode typed runs under the locales in $TEST_LOCPATH as well.
 set -u
 mode=$1
 signshow=$2
 fixture=$3
+slow_terminal=${4:-}
 test_mode=$mode
 # shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
@@ -151,6 +152,29 @@ case "$mode" in
     tm send-keys C-j
     finish 0
     expect_eq "row 13 after the end" "abcdefgh" "$(row 13)"
+    expect_eq "cursor after the end" "0,13" "$(cursor)"
+    ;;
+
+  escapes)
+    # Escape sequences of every kind are ignored whole, those a paste of a
+    # program's output may hold among them: of the nF escapes (character
+    # sets, the screen test pattern) between the bars, nothing is typed.
+    start "$signshow"
+    wait_until "the sign" shows "Ten Million Flies"
+    tm send-keys -l $'\e(0|\e#8|\e%G|\e N|'
+    wait_until "the bars between the escapes" row_is 13 "||||"
+    # The keypad in application mode types its characters; keypad 5 nothing.
+    tm send-keys -l $'\eOp\eOq\eOr\eOs\eOt\eOu\eOv\eOw\eOx\eOy\eOj\eOk\eOm\eOn\eOX\e[E\eOE'
+    wait_until "the keypad's characters" row_is 13 "||||0123456789*+-.="
+    tm send-keys C-y
+    wait_until "the line erased" row_is 13 ""
+    # Escapes alone, then Enter: an empty line. (From a terminal, Esc with
+    # one character is Alt with it, which the line editor ignores.)
+    tm send-keys -l $'\e(0\e#8\e%G\e N\e7\e8\e=\e>\ec\eNx\e[2 q'
+    tm send-keys Enter
+    finish 0
+    sign_shown
+    expect_eq "row 13 after the escapes and Enter" "" "$(row 13)"
     expect_eq "cursor after the end" "0,13" "$(cursor)"
     ;;
 
@@ -319,6 +343,18 @@ EOF
     expect_eq "last line scrolled off" "line 6" "$(tm capture-pane -p -S -1 -E -1)"
     ;;
 
+  memory)
+    # Memory that runs out while the screen driver has the terminal: the
+    # report on standard output, status 203, and the terminal given back.
+    start "$fixture" memory
+    finish 203
+    # The report follows what was drawn, where the cursor stood.
+    row 1 | grep -q '^beforeRuntime error 203 at \$[0-9A-F]\{8,\}$' ||
+      fail "row 1: $(row 1)"
+    shows "after" && fail "the program went on after the allocation"
+    expect_eq "cursor shown" "1" "$(tm display -p '#{cursor_flag}')"
+    ;;
+
   cursor)
     # Nothing cleared: the text goes where the terminal's cursor stood when
     # the program started, and the rows above keep what they showed.
@@ -329,6 +365,77 @@ EOF
     expect_eq "row 6" "here" "$(row 6)"
     only_rows 1 2 3 4 5 6
     expect_eq "cursor" "0,6" "$(cursor)"
+    ;;
+
+  answers)
+    # A terminal that answers where its cursor is in pieces (a serial line,
+    # a slow link) is waited for: the first frame lands where the cursor
+    # stood, below the earlier output, and keys typed while the answer was
+    # awaited go to the line, in order.
+    earlier=5
+    export SLOW_TERMINAL_LOG=$work/slow.log
+    rm -f "$SLOW_TERMINAL_LOG"
+    start "$slow_terminal" pieces ab -- "$fixture" here-line
+    wait_until "the keys typed meanwhile" row_is 7 "ab"
+    for n in 1 2 3 4 5; do expect_eq "row $n" "earlier output $n" "$(row $n)"; done
+    expect_eq "row 6" "here" "$(row 6)"
+    tm send-keys -l c
+    tm send-keys Enter
+    finish 0
+    expect_eq "the line" "61 62 63 0D 0A" "$(row 8)"
+    only_rows 1 2 3 4 5 6 7 8
+    # Never answered, or after the wait (whole, or begun in time and ended
+    # late): the first frame starts at the bottom row, the earlier output
+    # kept above it, and the late answer is never typed.
+    for how in never late late-pieces; do
+      test_mode="answers, $how"
+      rm -f "$SLOW_TERMINAL_LOG"
+      start "$slow_terminal" "$how" ab -- "$fixture" here-line
+      wait_until "the keys typed meanwhile" row_is 25 "ab"
+      expect_eq "row 24" "here" "$(row 24)"
+      for n in 1 2 3 4; do expect_eq "row $n" "earlier output $((n + 1))" "$(row $n)"; done
+      only_rows 1 2 3 4 24 25
+      wait_until "the late answer" grep -qs -e answered -e "kept back" "$SLOW_TERMINAL_LOG"
+      tm send-keys -l c
+      tm send-keys Enter
+      finish 0
+      expect_eq "the line" "61 62 63 0D 0A" "$(row 24)"
+      expect_eq "the echo" "abc" "$(row 23)"
+    done
+    ;;
+
+  nosize)
+    # A terminal whose size reads 0 x 0 (stty rows 0 cols 0): the size comes
+    # from COLUMNS and LINES (40 columns, so the sign's second line wraps),
+    # and stays so after a resize signal or a continue, when the size reads
+    # 0 x 0 again; either draws the screen afresh over what others wrote.
+    job_control=1
+    start sh -c 'stty rows 0 cols 0 && COLUMNS=40 LINES=20 exec "$0"' "$signshow"
+    narrow_sign() {
+      expect_eq "row 11" "              Eat at Kiv's!" "$(row 11)"
+      expect_eq "row 12" "              Ten Million Flies Can't AL" "$(row 12)"
+      expect_eq "row 13" "L Be Wrong!" "$(row 13)"
+    }
+    wait_until "the sign" shows "Ten Million Flies"
+    wait_until "the wait for a key" cursor_at 0,13
+    narrow_sign
+    tty=$(tm display -p '#{pane_tty}')
+    for how in WINCH TSTP; do
+      printf '\033[Hscribbled over' >"$tty"
+      wait_until "the scribbles" shows "scribbled over"
+      kill -s "$how" "$(cat "$work/pid")"
+      if [ "$how" = TSTP ]; then
+        wait_until "the stop" stopped
+        kill -s CONT "$(cat "$work/pid")"
+      fi
+      wait_until "the screen drawn again after $how" row_is 1 ""
+      narrow_sign
+      expect_eq "cursor after $how" "0,13" "$(cursor)"
+    done
+    tm send-keys -l typed
+    wait_until "the echo" row_is 14 "typed"
+    tm send-keys Enter
+    finish 0
     ;;
 
   typed)

@@ -35,6 +35,32 @@ wait_until() {
   return 1
 }
 
+# check_count_report RAW SOURCE NAMED: RAW holds what dicebox wrote on
+# standard error when its count was malformed: "Runtime error 106" with a
+# 16-digit address, every line ended by CR LF; the first back-trace line at
+# the check right after reading the count (dicebox/game.cpp in SOURCE), one
+# at the program's call of the game, an empty last line. A back-trace line
+# between names a file matching NAMED, or only its address.
+check_count_report() {
+  local raw=$1 source=$2 named=$3
+  local report=$work/count_report address='[0-9A-F]{16}' error_address check_line call_line
+  grep -qv $'\r$' "$raw" && fail "3dice: a report line not ended by CR LF"
+  tr -d '\r' <"$raw" >"$report"
+  head -1 "$report" | grep -Eq "^Runtime error 106 at \\\$$address\$" ||
+    fail "3dice: header: $(head -1 "$report")"
+  error_address=$(head -1 "$report" | sed -E 's/.* at \$//')
+  check_line=$(grep -n -A1 'ReadInteger(Input)' "$source/dicebox/game.cpp" | grep 'IOCheck' |
+    sed -E 's/^([0-9]+)-.*/\1/')
+  call_line=$(grep -n 'PlayDiceBox();' "$source/dicebox/dicebox.cpp" | cut -d: -f1)
+  sed -n 2p "$report" | grep -qx "  \\\$$error_address line $check_line of dicebox/game.cpp" ||
+    fail "3dice: first back-trace line: $(sed -n 2p "$report"), expected line $check_line"
+  grep -Eqx "  \\\$$address line $call_line of dicebox/dicebox.cpp" "$report" ||
+    fail "3dice: no back-trace line for the call in dicebox.cpp line $call_line: $(cat "$report")"
+  [ -z "$(tail -1 "$report")" ] || fail "3dice: last line not empty: $(tail -1 "$report")"
+  sed '1d;$d' "$report" | grep -Ev "^  \\\$$address( line [0-9]+ of $named)?\$" &&
+    fail "3dice: a back-trace line out of form"
+}
+
 # conclude NAME: the closing line, and the script's status.
 conclude() {
   [ "$failures" -eq 0 ] && echo "$1: all passed"

@@ -273,6 +273,33 @@ TEST(WriteRealField, WritesTheFieldWithBlanksPast255) {
   EXPECT_EQ(InOutRes, 0);
 }
 
+// The longest number each kind writes, in fields around the 255 characters
+// the conversion pads to and far wider: the field arrives whole, its blanks
+// first, and no digit of the number is cut or written past.
+TEST(WriteRealField, TheLongestNumbersInWideFields) {
+  const long double values[] = {-1e35L, -std::numeric_limits<long double>::max(),
+                                -std::numeric_limits<long double>::denorm_min(),
+                                -9223372036854775807.0L};
+  const int32_t decimals[] = {-1, 0, 40};
+  const int32_t widths[] = {254, 255, 256, 300, 32767};
+  for (int kind = 0; kind <= 6; ++kind) {
+    for (long double value : values) {
+      for (int32_t d : decimals) {
+        const auto k = static_cast<TReal_Type>(kind);
+        // A negative width gives the number alone, at its full precision.
+        const std::string number = RealToFieldText(-5, d, value, k);
+        for (int32_t w : widths) {
+          PipeOutput out;
+          WriteRealField(k, d, w, value, out.t);
+          EXPECT_EQ(out.Received(), Blanks(w - number.size()) + number)
+              << "kind " << kind << " decimals " << d << " width " << w;
+          EXPECT_EQ(InOutRes, 0);
+        }
+      }
+    }
+  }
+}
+
 TEST(WriteRealField, DoesNothingWhileAResultIsPending) {
   PipeOutput out;
   InOutRes = 101;

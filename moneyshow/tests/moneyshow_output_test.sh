@@ -100,6 +100,52 @@ head -1 "$work/report" | grep -Eq '^An unhandled exception occurred at \$[0-9A-F
 [ -z "$(tail -1 "$work/report")" ] || fail "Output failing: no empty last line"
 grep -q 'Formatted as money' "$work/out" && fail "Output failing: the money line arrived"
 
+# Memory that runs out, under an address-space limit: at each limit from
+# those the loader refuses (127, before any of the program runs) up to those
+# moneyshow runs in (its line, in the locale's settings or in the C ones
+# where the locale could not be loaded too), it either runs or stops with the
+# run-time's out-of-memory report and 217; never otherwise. A sanitizer
+# build reserves more address space than any such limit leaves.
+if [ -z "$asan_runtime" ]; then
+  printf 'Value 12.345\rFormatted as money = $12.35\r\n' >"$work/en_us"
+  printf "$c_text" >"$work/c"
+  reports=0
+  runs=0
+  loader_runs=
+  for kib in $(seq 1000 20 40000); do
+    (
+      ulimit -v "$kib"
+      LC_ALL=en_US.UTF-8 "$moneyshow" </dev/null >"$work/out" 2>"$work/err"
+    )
+    status=$?
+    # Under the very smallest limits the loader itself dies of a signal.
+    [ -z "$loader_runs" ] && [ "$status" -gt 128 ] && continue
+    loader_runs=1
+    case $status in
+      127) [ -s "$work/out" ] && fail "$kib KiB: the loader's refusal wrote output" ;;
+      0)
+        cmp -s "$work/out" "$work/en_us" || cmp -s "$work/out" "$work/c" ||
+          fail "$kib KiB: got $(od -An -c "$work/out" | tr -s ' ')"
+        runs=$((runs + 1))
+        [ "$runs" -lt 10 ] || break
+        ;;
+      217)
+        reports=$((reports + 1))
+        tr -d '\r' <"$work/out" >"$work/report"
+        head -1 "$work/report" | grep -Eq '^An unhandled exception occurred at \$[0-9A-F]{8} :$' ||
+          fail "$kib KiB: first line $(head -1 "$work/report")"
+        expect_eq "$kib KiB: second line" "EOutOfMemory : Out of memory" "$(sed -n 2p "$work/report")"
+        sed -n 3p "$work/report" | grep -Eq '^  \$[0-9A-F]{8}' ||
+          fail "$kib KiB: no back-trace line: $(sed -n 3p "$work/report")"
+        [ -z "$(tail -1 "$work/report")" ] || fail "$kib KiB: no empty last line"
+        ;;
+      *) fail "$kib KiB: status $status: $(head -c 300 "$work/err")" ;;
+    esac
+  done
+  [ "$reports" -gt 0 ] || fail "no limit ran moneyshow out of memory"
+  [ "$runs" -gt 0 ] || fail "no limit let moneyshow run"
+fi
+
 # compshow reads the same regional settings, and none of them changes it.
 if [ -n "$compshow" ]; then
   printf ' 1.72840000000000E+0004\r\n 1.7E+0004\r\n17284.00\r\n  17284\r\n' >"$work/expected"

@@ -5,6 +5,10 @@
 
 namespace rtl {
 
+// The pending I/O result; 0 means none. Channel operations set it, the I/O
+// check (errors/run_error.h) raises it.
+extern uint16_t InOutRes;
+
 // The results the run-time sets itself.
 constexpr uint16_t DiskFullResult = 101;          // a write-out did not take all bytes
 constexpr uint16_t FileNotOpenResult = 103;       // a channel neither for input nor for output

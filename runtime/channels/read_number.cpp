@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "channels/io_results.h"
 #include "channels/text_input.h"
-#include "errors/run_error.h"
 
 namespace rtl {
 

@@ -1,7 +1,6 @@
 #include "channels/text_input.h"
 
 #include "channels/io_results.h"
-#include "errors/run_error.h"
 
 namespace rtl {
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "channels/io_results.h"
-#include "errors/run_error.h"
 
 namespace rtl {
 

@@ -1,5 +1,7 @@
 #include "channels/text_rec.h"
 
+#include "channels/io_results.h"
+
 namespace rtl {
 
 TextLineBreakStyle DefaultTextLineBreakStyle = TextLineBreakStyle::CRLF;
@@ -9,5 +11,7 @@ TextRec Output;
 TextRec ErrOutput;
 TextRec StdOut;
 TextRec StdErr;
+
+uint16_t InOutRes = 0;
 
 }  // namespace rtl

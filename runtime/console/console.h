@@ -106,6 +106,25 @@ class Console {
   virtual void ShowFrame(bool last) { (void)last; }
 };
 
+// The operations a console defines in its own source file, declared once for
+// every console class: its body writes CONSOLE_OPERATIONS, then declares the
+// few it defines in place (the code pages it answers with, Flush) or adds
+// (GetWindowInfo).
+#define CONSOLE_OPERATIONS                                                                 \
+  bool GetScreenBufferInfo(ScreenBufferInfo& info) override;                               \
+  bool SetCursorPosition(Coord cell) override;                                             \
+  bool FillCharacter(uint8_t ch, uint32_t count, Coord first) override;                    \
+  bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) override;            \
+  bool WriteCharacter(uint8_t ch, Coord cell) override;                                    \
+  bool WriteAttribute(uint16_t attribute, Coord cell) override;                            \
+  bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar, \
+                    uint16_t fillAttribute) override;                                      \
+  bool SetOutputCP(uint32_t codePage) override;                                            \
+  bool GetNumberOfInputEvents(uint32_t& count) override;                                   \
+  bool ReadInput(InputRecord& record) override;                                            \
+  void Sleep(uint32_t milliseconds) override;                                              \
+  bool InputEnded() override
+
 // The console the screen driver uses: the platform's, made on first use (so a
 // program that never draws never touches the terminal), unless a test has
 // installed another.

@@ -1,9 +1,7 @@
 #pragma once
-// Key events for the run-time's keyboard: from the console's input records,
-// and from the bytes of a standard input that is no console.
-#include <cstddef>
+// Key events for the run-time's keyboard from the console's input records
+// (the bytes of a standard input that is no console: byte_keys.h).
 #include <cstdint>
-#include <deque>
 
 #include "console/console.h"
 
@@ -26,22 +24,5 @@ struct ConsoleKey {
 // know (Home and End as ESC[1~ and ESC[4~) comes with no virtual key, scan
 // code or character. That is no key: false, and the event is not one.
 bool KeyEventFromConsole(const ConsoleKey& key, KeyEventRecord& event);
-
-// The keys of a standard input that is a file or a pipe: each byte is the
-// key that types it. CR, LF and CR LF are each one Enter; byte 0 types
-// nothing. A file holds bytes, not a terminal's key sequences: an Esc byte is
-// the Esc key.
-class ByteKeys {
- public:
-  void Feed(const uint8_t* bytes, size_t count);
-  bool Empty() const { return keys_.empty(); }
-  size_t Count() const { return keys_.size(); }
-  // The oldest key; false when there is none.
-  bool Take(KeyEventRecord& event);
-
- private:
-  std::deque<KeyEventRecord> keys_;
-  bool afterCr_ = false;
-};
 
 }  // namespace rtl

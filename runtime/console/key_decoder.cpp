@@ -70,6 +70,12 @@ bool IsStringIntroducer(uint8_t byte) {
   return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
 }
 
+// Intermediate bytes: after an Esc they make an nF escape ("Esc ( 0",
+// "Esc # 8", "Esc SP N"), which ends with a final byte from 0x30 to 0x7E.
+bool IsIntermediate(uint8_t byte) {
+  return byte >= 0x20 && byte <= 0x2F;
+}
+
 // The modifier state that xterm's parameter m (1 + a bit set) stands for.
 uint32_t ModifierState(unsigned m) {
   unsigned bits = m > 0 ? m - 1 : 0;
@@ -267,7 +273,7 @@ void KeyDecoder::Feed(uint8_t byte) {
 
     case State::LoneEscape:
       // Only the rest of a sequence split after its Esc goes on from it.
-      if (byte == '[' || byte == 'O' || IsStringIntroducer(byte)) {
+      if (byte == '[' || byte == 'O' || IsStringIntroducer(byte) || IsIntermediate(byte)) {
         state_ = State::Escape;
       } else {
         EmitEscape();
@@ -277,25 +283,7 @@ void KeyDecoder::Feed(uint8_t byte) {
       return;
 
     case State::Escape:
-      if (byte == '[' || byte == 'O') {
-        StartSequence(byte, false);
-      } else if (IsStringIntroducer(byte)) {
-        StartString(byte);
-      } else if (byte == kEsc) {
-        state_ = State::EscapeEscape;
-      } else if (byte >= 0x80) {
-        // Alt with a character from beyond ASCII, as with any other.
-        state_ = State::Ground;
-        if (utf8Text_)
-          Utf8(byte, LEFT_ALT_PRESSED);
-        else if (multiByte_)
-          MultiByte(byte, LEFT_ALT_PRESSED);
-        else
-          HighByte(byte, LEFT_ALT_PRESSED);
-      } else {
-        state_ = State::Ground;
-        Ground(byte, LEFT_ALT_PRESSED);  // Alt sends Esc before the key
-      }
+      AfterEscape(byte);
       return;
 
     case State::EscapeEscape:
@@ -308,6 +296,18 @@ void KeyDecoder::Feed(uint8_t byte) {
         state_ = State::Escape;
         Feed(byte);
       }
+      return;
+
+    case State::Intermediate:
+      InIntermediate(byte);
+      return;
+
+    case State::SingleShift:
+      // The shifted character goes with the shift; anything else cuts it short.
+      if (byte >= 0x20 && byte <= 0x7E)
+        state_ = State::Ground;
+      else
+        CutShort(byte);
       return;
 
     case State::Csi:
@@ -362,6 +362,59 @@ void KeyDecoder::StartSequence(uint8_t introducer, bool altPrefix) {
   params_.clear();
   paramsOverflow_ = false;
   altPrefix_ = altPrefix;
+}
+
+void KeyDecoder::AfterEscape(uint8_t byte) {
+  state_ = State::Ground;
+  if (byte == '[' || byte == 'O') {
+    StartSequence(byte, false);
+  } else if (IsStringIntroducer(byte)) {
+    StartString(byte);
+  } else if (byte == 'N') {
+    state_ = State::SingleShift;
+  } else if (IsIntermediate(byte)) {
+    state_ = State::Intermediate;
+    params_.assign(1, static_cast<char>(byte));
+    paramsOverflow_ = false;
+  } else if (byte >= 0x30 && byte <= 0x7E) {
+    // Esc with one byte: Alt with that key, as a terminal sends it. A file
+    // holds no Alt: there it is an escape sequence (Fp, Fe or Fs) and dropped.
+    if (rawTerminal_) Ground(byte, LEFT_ALT_PRESSED);
+  } else if (!rawTerminal_) {
+    // An Esc that no byte of a sequence follows is the Esc key.
+    EmitEscape();
+    Feed(byte);
+  } else if (byte == kEsc) {
+    state_ = State::EscapeEscape;
+  } else if (byte >= 0x80) {
+    // Alt with a character from beyond ASCII, as with any other.
+    if (utf8Text_)
+      Utf8(byte, LEFT_ALT_PRESSED);
+    else if (multiByte_)
+      MultiByte(byte, LEFT_ALT_PRESSED);
+    else
+      HighByte(byte, LEFT_ALT_PRESSED);
+  } else {
+    Ground(byte, LEFT_ALT_PRESSED);  // Alt sends Esc before the key
+  }
+}
+
+void KeyDecoder::InIntermediate(uint8_t byte) {
+  if (IsIntermediate(byte)) {
+    if (params_.size() < kMaxParams)
+      params_.push_back(static_cast<char>(byte));
+    else
+      paramsOverflow_ = true;
+  } else if (byte >= 0x30 && byte <= 0x7E) {
+    state_ = State::Ground;  // the final byte: the whole escape is dropped
+  } else {
+    CutShort(byte);
+  }
+}
+
+void KeyDecoder::CutShort(uint8_t byte) {
+  Expire();
+  Feed(byte);
 }
 
 void KeyDecoder::StartString(uint8_t introducer) {
@@ -638,18 +691,27 @@ void KeyDecoder::Expire() {
     case State::Csi:
     case State::Ss3:
       // Alt-[ and Alt-O send what starts a sequence; nothing followed.
-      if (params_.empty() && !paramsOverflow_) {
+      if (rawTerminal_ && params_.empty() && !paramsOverflow_) {
         if (altPrefix_) EmitEscape();
         Ground(was == State::Csi ? '[' : 'O', LEFT_ALT_PRESSED);
       }
       break;
+    case State::Intermediate:
+      // Alt-Space, Alt-( and the like: Esc and one intermediate byte.
+      if (rawTerminal_ && params_.size() == 1)
+        Ground(static_cast<uint8_t>(params_[0]), LEFT_ALT_PRESSED);
+      break;
+    case State::SingleShift:
+      if (rawTerminal_) Ground('N', LEFT_ALT_PRESSED);
+      break;
     case State::String:
       // Alt with the introducer's key, typed alone; a string that was
       // never ended is dropped.
-      if (stringEmpty_) Ground(stringIntroducer_, LEFT_ALT_PRESSED);
+      if (rawTerminal_ && stringEmpty_) Ground(stringIntroducer_, LEFT_ALT_PRESSED);
       break;
     case State::StringEscape:
-      if (stringEmpty_) Ground(stringIntroducer_, LEFT_ALT_PRESSED);
+      // The Esc began no terminator: it is the last key, alone.
+      if (rawTerminal_ && stringEmpty_) Ground(stringIntroducer_, LEFT_ALT_PRESSED);
       EmitEscape();
       break;
     default:

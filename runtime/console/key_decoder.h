@@ -3,14 +3,26 @@
 // into key events as a Windows console reports them: virtual key, scan code,
 // character and modifier state. Escape sequences for the arrows, Home, End,
 // Insert, Delete, the page keys, F1 to F12, Shift-Tab and the keypad are
-// known in their common encodings; any other sequence is dropped whole, and
-// so are the strings a terminal sends or a paste may hold (OSC, DCS, APC, PM
-// and SOS, up to their terminator) and the mouse reports of a terminal whose
-// mouse tracking some other program left on.
+// known in their common encodings. Every other escape sequence is dropped
+// whole, by the grammar of ECMA-35 and ECMA-48: Esc with intermediate bytes
+// (0x20-0x2F) and a final byte ("Esc ( 0"), a control sequence (CSI) to its
+// final byte, a single shift (SS2, SS3) with the character it shifts, the
+// strings a terminal sends or a paste may hold (OSC, DCS, APC, PM and SOS,
+// up to their terminator), and the mouse reports of a terminal whose mouse
+// tracking some other program left on.
 //
-// The decoder never looks at a clock. A lone Esc can't be told from the start
-// of a sequence until the sender has had a moment to go on; the caller waits
-// that moment while HoldsPartial() is true and then calls Expire().
+// From a terminal, Alt comes as an Esc before its key in one read: Esc with
+// one byte (Fp, Fe and Fs escapes alike) is Alt with that key, and a lone
+// Esc can't be told from the start of a sequence until the sender has had a
+// moment to go on. The decoder never looks at a clock: the caller waits that
+// moment while HoldsPartial() is true and then calls Expire().
+//
+// From a file or a pipe there is no such moment, and where a read ends
+// means nothing: an Esc before a byte from 32 to 126 begins an escape
+// sequence, a sequence that names no key is dropped whole, and before any
+// other byte (a control, another Esc, a byte from 128 up) the Esc is the Esc
+// key. Expire() is then called only at the end of the input: a lone Esc is
+// the Esc key, a sequence cut short is dropped.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -76,8 +88,8 @@ class KeyDecoder {
   // What was fed since the last call is all one read brought. A terminal
   // sends Alt with a key as one write, Esc and the key together; an Esc that
   // ends a read from a terminal was sent alone, so it is the Esc key, unless
-  // the next read goes on with a sequence ("[", "O" or a string's
-  // introducer); likewise an LF in a read after the one that ended with a CR
+  // the next read goes on with a sequence ("[", "O", a string's introducer
+  // or an intermediate byte); likewise an LF in a read after the one that ended with a CR
   // is a key of its own. From a file, reads end anywhere and mean nothing.
   void EndOfRead();
 
@@ -85,8 +97,9 @@ class KeyDecoder {
   bool HoldsPartial() const {
     return state_ != State::Ground || utf8Missing_ != 0 || multiBytePending_;
   }
-  // No more bytes will finish what is held: a lone Esc is the Esc key, a
-  // bare Esc "[" or Esc "O" is Alt with that key, anything longer is dropped.
+  // No more bytes will finish what is held: a lone Esc is the Esc key; from
+  // a terminal, Esc with the one byte that began a sequence ("[", "O", "(",
+  // a string's introducer) is Alt with that key; anything else is dropped.
   void Expire();
 
   bool HasEvent() const { return !events_.empty(); }
@@ -100,6 +113,8 @@ class KeyDecoder {
     Escape,
     LoneEscape,  // an Esc that ended a terminal's read: sent alone
     EscapeEscape,
+    Intermediate,  // Esc and intermediate bytes: an nF escape until its final byte
+    SingleShift,   // Esc "N", SS2: the character it shifts is dropped with it
     Csi,
     Ss3,
     LinuxFunction,
@@ -109,6 +124,11 @@ class KeyDecoder {
   };
 
   void StartSequence(uint8_t introducer, bool altPrefix);
+  void AfterEscape(uint8_t byte);
+  void InIntermediate(uint8_t byte);
+  // What is held can't go on: settled as Expire() settles it, and `byte`
+  // starts afresh.
+  void CutShort(uint8_t byte);
   uint32_t AltPrefixState() const { return altPrefix_ ? LEFT_ALT_PRESSED : 0; }
   void Ground(uint8_t byte, uint32_t modifiers);
   // A byte from 128 up outside UTF-8, typed as `highBytes_` says.

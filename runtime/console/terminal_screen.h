@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/posix/terminfo.h"
+#include "console/terminal_abilities.h"
 
 namespace rtl {
 

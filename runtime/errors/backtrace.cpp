@@ -6,10 +6,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "lifecycle/profile.h"
-#include "lifecycle/start_up.h"
 #include "platform/line_info.h"
 #include "platform/stack.h"
+#include "profile.h"
 
 namespace rtl {
 

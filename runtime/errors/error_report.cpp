@@ -4,8 +4,7 @@
 #include "channels/text_output.h"
 #include "errors/backtrace.h"
 #include "errors/run_error.h"
-#include "lifecycle/profile.h"
-#include "lifecycle/start_up.h"
+#include "profile.h"
 
 namespace rtl {
 

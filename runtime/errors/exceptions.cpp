@@ -10,7 +10,7 @@
 #include "channels/text_rec.h"
 #include "errors/backtrace.h"
 #include "errors/error_report.h"
-#include "lifecycle/exit_sequence.h"
+#include "errors/exit_sequence.h"
 #include "platform/stack.h"
 
 namespace rtl {
@@ -103,7 +103,7 @@ std::string DemangledTypeName(const std::type_info* type) {
 // was raised where the program's code called what threw it; the stack below
 // this handler is still as it was then.
 [[noreturn]] void OnUncaughtException() {
-  const CallSite thrower = ThrowingCall();
+  const CallSite thrower = ProgramCodeCaller(1);
   void* frames[MaxExceptionFrames];
   const int frameCount =
       thrower.Frame != nullptr ? CallerAddresses(thrower.Frame, frames, MaxExceptionFrames) : 0;

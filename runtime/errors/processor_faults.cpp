@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "errors/exceptions.h"
+#include "errors/floating_point_control.h"
 #include "errors/run_error.h"
-#include "lifecycle/floating_point_control.h"
-#include "lifecycle/start_up.h"
 #include "platform/handles.h"
 #include "platform/processor.h"
+#include "profile.h"
 
 namespace rtl {
 

@@ -1,13 +1,12 @@
 #include "errors/run_error.h"
 
 #include "errors/exceptions.h"
-#include "lifecycle/exit_sequence.h"
-#include "lifecycle/start_up.h"
+#include "errors/exit_sequence.h"
 #include "platform/stack.h"
+#include "profile.h"
 
 namespace rtl {
 
-uint16_t InOutRes = 0;
 uint16_t ErrorCode = 0;
 void* ErrorAddr = nullptr;
 void* ErrorBase = nullptr;

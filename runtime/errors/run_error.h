@@ -1,10 +1,12 @@
 #pragma once
-// The error state, run-time errors and the I/O check.
+// The error state, run-time errors and the I/O check (of InOutRes, the
+// channels' pending I/O result).
 #include <cstdint>
+
+#include "channels/io_results.h"
 
 namespace rtl {
 
-extern uint16_t InOutRes;  // the pending I/O result; 0 means none
 extern uint16_t ErrorCode;
 extern void* ErrorAddr;  // null while no error has occurred
 extern void* ErrorBase;  // frame of the routine that holds ErrorAddr

@@ -24,10 +24,12 @@ struct CallSite {
 // frame at or beyond the stack's top. Safe to call in a fault handler.
 int WalkStack(void* frame, void** addresses, int capacity, bool stopAtStackTop);
 
-// Called in the handler of an exception that nothing catches, while the
-// stack is still as it was at the throw: the place in the program's own code
-// whose call threw it (into the library code that threw, or the throw
-// itself) and the frame of the routine there. Null where it can't be told.
-CallSite ThrowingCall();
+// Called from code the C++ library runs on the program's behalf (the handler
+// of an exception that nothing catches, before anything was unwound; an
+// allocation that found no memory): the place in the program's own code
+// whose call led there, past the caller's own `ownFrames` routines and the
+// library's, and the frame of the routine there. Null where it can't be
+// told.
+[[gnu::noinline]] CallSite ProgramCodeCaller(int ownFrames);
 
 }  // namespace rtl

@@ -55,21 +55,9 @@ class MemoryConsole : public Console {
   MemoryConsole() : MemoryConsole(80, 25, SmallRect{0, 0, 79, 24}) {}
 
   // Console
-  bool GetScreenBufferInfo(ScreenBufferInfo& info) override;
-  bool SetCursorPosition(Coord cell) override;
-  bool FillCharacter(uint8_t ch, uint32_t count, Coord first) override;
-  bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) override;
-  bool WriteCharacter(uint8_t ch, Coord cell) override;
-  bool WriteAttribute(uint16_t attribute, Coord cell) override;
-  bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar,
-                    uint16_t fillAttribute) override;
+  CONSOLE_OPERATIONS;
   uint32_t GetOutputCP() override { return outputCP_; }
-  bool SetOutputCP(uint32_t codePage) override;
   uint32_t GetACP() override { return acp_; }
-  bool GetNumberOfInputEvents(uint32_t& count) override;
-  bool ReadInput(InputRecord& record) override;
-  void Sleep(uint32_t milliseconds) override;
-  bool InputEnded() override;
   void Flush() override { ++flushes_; }
 
   // No screen buffer at all, like standard output redirected away from a

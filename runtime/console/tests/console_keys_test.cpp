@@ -1,5 +1,5 @@
 // The Windows console's key events: key records as Wine's console gives
-// them, and the bytes of a standard input that is no console.
+// them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,62 +39,6 @@ TEST(KeyEventFromConsole, PutsRightWhatWinesConsoleReportsDifferently) {
     EXPECT_EQ(event.VirtualScanCode, c.given.VirtualScanCode) << c.name;
     EXPECT_EQ(event.ControlKeyState, c.given.ControlKeyState) << c.name;
   }
-}
-
-struct ByteKeysCase {
-  std::string bytes;
-  std::vector<uint8_t> characters;  // of the keys, in order
-};
-
-TEST(ByteKeys, EachByteTypesItsKey) {
-  const ByteKeysCase cases[] = {
-      {"ab", {'a', 'b'}},
-      {"3\r\n", {'3', 13}},
-      {"3\n", {'3', 13}},
-      {"3\r", {'3', 13}},
-      {"\r\r\n\n", {13, 13, 13}},
-      {"\n\r", {13, 13}},
-      {std::string("a\0b", 3), {'a', 'b'}},
-      {"\x1b[D", {27, '[', 'D'}},
-      {"\b\t\x1a\xc9", {8, 9, 26, 0xC9}},
-  };
-  for (const ByteKeysCase& c : cases) {
-    ByteKeys keys;
-    keys.Feed(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
-    std::vector<uint8_t> got;
-    KeyEventRecord event;
-    while (keys.Take(event)) {
-      EXPECT_TRUE(event.KeyDown);
-      got.push_back(event.AsciiChar);
-    }
-    EXPECT_EQ(got, c.characters) << testing::PrintToString(c.bytes);
-  }
-}
-
-TEST(ByteKeys, TheKeysThatByteStandsForCarryTheirScanCodes) {
-  // The keyboard decodes Enter by its scan code when Ctrl or Alt is held;
-  // the named keys must look like the keyboard's own.
-  ByteKeys keys;
-  const uint8_t bytes[] = {13, 8, 9, 27};
-  keys.Feed(bytes, sizeof bytes);
-  const uint16_t expected[][2] = {{VK_RETURN, 28}, {VK_BACK, 14}, {VK_TAB, 15}, {VK_ESCAPE, 1}};
-  for (const auto& e : expected) {
-    KeyEventRecord event;
-    ASSERT_TRUE(keys.Take(event));
-    EXPECT_EQ(event.VirtualKeyCode, e[0]);
-    EXPECT_EQ(event.VirtualScanCode, e[1]);
-  }
-  KeyEventRecord none;
-  EXPECT_FALSE(keys.Take(none));
-}
-
-TEST(ByteKeys, ACrAtTheEndOfOneReadAndAnLfAtTheStartOfTheNextAreOneEnter) {
-  ByteKeys keys;
-  const uint8_t first[] = {'1', 13};
-  const uint8_t second[] = {10, '2'};
-  keys.Feed(first, sizeof first);
-  keys.Feed(second, sizeof second);
-  EXPECT_EQ(keys.Count(), 3u);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/code_page_437.h"
-#include "ecma_terminal.h"
+#include "testing/ecma_terminal.h"
 
 namespace rtl {
 namespace {
@@ -82,6 +82,15 @@ TEST(TerminalScreen, FrameBytesShowAsDoubleLines) {
     ASSERT_TRUE(Cp437ByteOf(Cp437CodePoint(f.byte), back));
     EXPECT_EQ(back, f.byte);
   }
+}
+
+// A terminal that shows "?" wherever the shell wrote before, and fails the
+// test on the first byte it would not take.
+testing::EcmaTerminal ShellTerminal(int width, int height, TerminalAbilities abilities = {},
+                                    bool lineFeedReturns = true) {
+  return testing::EcmaTerminal(
+      width, height, {.abilities = abilities, .lineFeedReturns = lineFeedReturns, .before = "?"},
+      [](const std::string& what) { ADD_FAILURE() << "the terminal took " << what; });
 }
 
 // The same frame seen by a terminal: glyphs and colours of every cell the
@@ -249,7 +258,9 @@ TEST(TerminalScreen, EveryFrameShowsTheCellsOnATerminal) {
     TerminalScreen screen(kWidth, kHeight, true,
                           abilities ? TerminalAbilities{true, true, true} : TerminalAbilities{},
                           lineFeedReturns);
-    testing::EcmaTerminal terminal(kWidth, kHeight, abilities ? "Gdb" : "", lineFeedReturns);
+    testing::EcmaTerminal terminal = ShellTerminal(
+        kWidth, kHeight, abilities ? TerminalAbilities{true, true, true} : TerminalAbilities{},
+        lineFeedReturns);
     std::vector<Model> model(static_cast<size_t>(kWidth) * kHeight);
     std::vector<std::string> scrolledOff;
     Coord cursor{0, 0};
@@ -316,7 +327,7 @@ TEST(TerminalScreen, EveryFrameShowsTheCellsOnATerminal) {
         for (int x = 0; x < kWidth; ++x) {
           const Model& m = model[y * kWidth + x];
           if (m.drawn) {
-            ASSERT_EQ(terminal.Sgr(x, y), SgrOfAttribute(m.attribute))
+            ASSERT_EQ(terminal.SgrAt(x, y), SgrOfAttribute(m.attribute))
                 << "seed " << seed << " frame " << frame << " cell " << x << "," << y;
           }
         }
@@ -342,7 +353,7 @@ TEST(TerminalScreen, AttributesMapOntoTheSixteenColours) {
 
 TEST(TerminalScreen, WholeScreenScrollsWithLineFeedsAtTheBottom) {
   TerminalScreen screen(10, 3, true);
-  testing::EcmaTerminal terminal(10, 3, "");
+  testing::EcmaTerminal terminal = ShellTerminal(10, 3);
   WriteText(screen, 0, 0, "top");
   WriteText(screen, 0, 1, "middle");
   WriteText(screen, 0, 2, "bottom");
@@ -366,8 +377,8 @@ TEST(TerminalScreen, WholeScreenScrollsWithLineFeedsAtTheBottom) {
   screen.Render(out);
   terminal.Feed(out);
   ExpectShows(terminal, {"bottom????", "          ", "          "});
-  EXPECT_EQ(terminal.Sgr(4, 2), "0;37;44");
-  EXPECT_EQ(terminal.Sgr(4, 1), "0");
+  EXPECT_EQ(terminal.SgrAt(4, 2), "0;37;44");
+  EXPECT_EQ(terminal.SgrAt(4, 1), "0");
   EXPECT_EQ(screen.AttributeAt({4, 2}), 0x17);
   EXPECT_EQ(terminal.ScrolledOff(), (std::vector<std::string>{"top???????", "middle????"}));
 }
@@ -398,7 +409,7 @@ TEST(TerminalScreen, AResizedTerminalShowsWhatFitsAroundTheCursor) {
   // left; nothing is written past the terminal's edge, so it never wraps.
   // What a resized terminal shows is its own affair: all is drawn afresh.
   screen.SetTerminalSize(8, 3);
-  testing::EcmaTerminal small(8, 3, "");
+  testing::EcmaTerminal small = ShellTerminal(8, 3);
   out.clear();
   screen.Render(out);
   small.Feed(out);
@@ -427,7 +438,7 @@ TEST(TerminalScreen, AResizedTerminalShowsWhatFitsAroundTheCursor) {
 
   // As large as the cells again: all of them, drawn afresh.
   screen.SetTerminalSize(20, 6);
-  testing::EcmaTerminal large(20, 6, "");
+  testing::EcmaTerminal large = ShellTerminal(20, 6);
   out.clear();
   screen.Render(out);
   large.Feed(out);
@@ -443,7 +454,7 @@ TEST(TerminalScreen, WhatWasNeverDrawnIsLeftAsTheTerminalShowsIt) {
   // Before the first ClrScr the terminal shows the shell's lines, which the
   // console doesn't know: a write on one row touches no other.
   TerminalScreen screen(20, 5, true);
-  testing::EcmaTerminal terminal(20, 5, "");
+  testing::EcmaTerminal terminal = ShellTerminal(20, 5);
   WriteText(screen, 0, 4, "x");
   screen.SetCursor({1, 4});
   std::string out;

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "lifecycle/profile.h"
-#include "lifecycle/start_up.h"
-#include "testing/program_profiles.h"
+#include "dicebox_profile.h"
+#include "platform/stack.h"
+#include "profile.h"
+#include "signshow_profile.h"
+#include "start_up.h"
 
 // Places in routines of several kinds: the return address of a call, and
 // the line of that call.
@@ -62,8 +64,14 @@ struct Walked {
   int OuterLine;
 };
 
+// The calling routine's frame as the walk takes it (a compiler's own frame
+// address need not be that: clang's on Win64 lies below the frame register).
+[[gnu::noinline]] void* FrameOfCaller() {
+  return rtl::CallerOfRoutine().Frame;
+}
+
 [[gnu::noinline]] void Innermost(Walked& walked) {
-  walked.Count = rtl::CallerAddresses(__builtin_frame_address(0), walked.Callers, 4);
+  walked.Count = rtl::CallerAddresses(FrameOfCaller(), walked.Callers, 4);
 }
 
 [[gnu::noinline]] void Nested(Walked& walked) {
@@ -81,8 +89,10 @@ struct Walked {
 namespace rtl {
 namespace {
 
-constexpr ProgramProfile kRoutineProfile = testing::ThirtyTwoBitProfile(false);
-constexpr ProgramProfile kFileProfile = testing::DiceboxProfile();
+// Back-traces that name routines (signshow's) and file names only
+// (dicebox's), under those programs' own rules.
+constexpr ProgramProfile kRoutineProfile = WithStartStep(SignShowProfile, nullptr);
+constexpr ProgramProfile kFileProfile = WithStartStep(DiceBoxProfile, nullptr);
 
 class BackTraceTest : public ::testing::Test {
  protected:
@@ -99,17 +109,17 @@ std::string Named(void* address, const std::string& routine, int line) {
          " of backtrace_test.cpp";
 }
 
-// Each compiler names a lambda's type in its own way.
-#ifdef __clang__
+// Each compiler names a lambda's type in its own way, and so do clang's
+// two kinds of debug information (the PDB's is Windows' line information).
+#if defined(__clang__) && defined(_WIN32)
+constexpr const char* kLambdaCall = "probe::InLambda::<lambda0>::operator()";
+#elif defined(__clang__)
 constexpr const char* kLambdaCall = "probe::InLambda()::$_0::operator()";
 #else
 constexpr const char* kLambdaCall = "probe::InLambda()::{lambda()#1}::operator()";
 #endif
 
 TEST_F(BackTraceTest, NamesRoutineLineAndBareFile) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "DbgHelp under Wine names a routine by its plain name, without its scope";
-#endif
   struct Case {
     probe::Place Place;
     std::string Routine;
@@ -131,9 +141,6 @@ TEST_F(BackTraceTest, CodeInlinedFromElsewhereIsNamedByItsCallingLine) {
 #ifndef __OPTIMIZE__
   GTEST_SKIP() << "nothing is inlined without optimisation";
 #endif
-#if defined(_WIN32)
-  GTEST_SKIP() << "DbgHelp under Wine gives code inlined from a header the lines around it";
-#endif
   probe::Place place = probe::ThroughInlinedCode();
   EXPECT_EQ(BackTraceLine(place.Address, true),
             Named(place.Address, "probe::ThroughInlinedCode", place.Line));
@@ -148,9 +155,6 @@ TEST_F(BackTraceTest, FileOnlyStyleGivesTheRecordedPathAndNoRoutine) {
 }
 
 TEST_F(BackTraceTest, AnAddressThatIsNotAReturnAddressIsLookedUpItself) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "DbgHelp under Wine names a routine by its plain name, without its scope";
-#endif
   // One byte back from a routine's first instruction lies before it.
   void* entry = reinterpret_cast<void*>(&probe::InFunction);
   std::string exact = BackTraceLine(entry, false);

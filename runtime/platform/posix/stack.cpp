@@ -63,26 +63,25 @@ bool InProgramCode(uintptr_t pc) {
   return query.Inside;
 }
 
-// The walk from the exception handler outward: first the handler's own
-// routines (the program's code), then the C++ library's (terminate, the
-// throw and whatever threw), then the program's code that called it.
-struct ThrowWalk {
-  bool LeftHandler = false;
+// The walk outward: first the routines to pass over (this one and the
+// caller's own), then the C++ library's (terminate, the throw and whatever
+// threw; or the allocation), then the program's code that called it.
+struct CallerWalk {
+  int FramesToPass;
   CallSite Site{nullptr, nullptr};
 };
 
 constexpr int kFramePointerRegister = 6;  // rbp, as the unwind tables number it
 
-_Unwind_Reason_Code TakeThrowingCall(_Unwind_Context* context, void* data) {
-  auto* walk = static_cast<ThrowWalk*>(data);
+_Unwind_Reason_Code TakeProgramCaller(_Unwind_Context* context, void* data) {
+  auto* walk = static_cast<CallerWalk*>(data);
   const uintptr_t pc = _Unwind_GetIP(context);
   if (pc == 0) return _URC_END_OF_STACK;
-  const bool own = InProgramCode(pc);
-  if (!walk->LeftHandler) {
-    walk->LeftHandler = !own;
+  if (walk->FramesToPass > 0) {
+    --walk->FramesToPass;
     return _URC_NO_REASON;
   }
-  if (!own) return _URC_NO_REASON;
+  if (!InProgramCode(pc)) return _URC_NO_REASON;
   walk->Site = CallSite{reinterpret_cast<void*>(pc),
                         reinterpret_cast<void*>(_Unwind_GetGR(context, kFramePointerRegister))};
   return _URC_END_OF_STACK;
@@ -90,11 +89,11 @@ _Unwind_Reason_Code TakeThrowingCall(_Unwind_Context* context, void* data) {
 
 }  // namespace
 
-CallSite ThrowingCall() {
-  // The library code between handler and thrower keeps no frame chain; its
-  // unwind tables say where each caller is.
-  ThrowWalk walk;
-  _Unwind_Backtrace(TakeThrowingCall, &walk);
+CallSite ProgramCodeCaller(int ownFrames) {
+  // The library's code keeps no frame chain; its unwind tables say where
+  // each caller is.
+  CallerWalk walk{1 + ownFrames};
+  _Unwind_Backtrace(TakeProgramCaller, &walk);
   return walk.Site;
 }
 

@@ -14,11 +14,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "console/cursor_report.h"
 #include "platform/posix/high_byte_keys.h"
 #include "platform/posix/own_files.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/posix/terminfo.h"
 #include "platform/system_console.h"
 
 namespace rtl {
@@ -31,6 +33,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kEscapeWait = std::chrono::milliseconds(60);
 // How long the terminal has to answer where its cursor is.
 constexpr auto kCursorReportWait = std::chrono::milliseconds(300);
+// How long an answer that did not come in time is still looked for among the
+// keys; the start of one waits this long for its rest.
+constexpr auto kLateReportWindow = std::chrono::seconds(3);
+constexpr auto kLateReportPieceWait = std::chrono::milliseconds(300);
 // The longest wait for a key in one Sleep: input, and the signals that matter
 // while waiting (a resize, a continue), end it at once anyway.
 constexpr int kIdleWaitMilliseconds = 1000;
@@ -115,7 +121,11 @@ bool TerminalCharsetIsUtf8() {
 }
 
 TerminalConsole::TerminalConsole(Handle input, Handle output)
-    : input_(input), output_(output), lastInput_(Clock::now()) {
+    : input_(input),
+      output_(output),
+      byteKeys_(
+          [this](uint8_t* bytes, size_t capacity) { return ReadWaitingBytes(bytes, capacity); }),
+      lastInput_(Clock::now()) {
   rawInput_ = EnterRawInputMode(input);
   // The character set matters only where a terminal is at one end. Learning
   // it loads the locale's character type, which a console over files and
@@ -123,12 +133,12 @@ TerminalConsole::TerminalConsole(Handle input, Handle output)
   bool utf8 = (rawInput_ || isatty(output)) && TerminalCharsetIsUtf8();
   outputCodePage_ = utf8 ? kUtf8CodePage : kAnsiCodePage;
   // Typed text is decoded from the terminal's charset; a file's bytes are
-  // the program's own single-byte characters.
-  bool localeText = rawInput_ && !utf8;
-  decoder_ = KeyDecoder(
-      rawInput_ && utf8, rawInput_,
-      localeText ? HighByteKeysOfLocale(CharacterTypeLocaleName()) : HighBytesAsThemselves(),
-      localeText ? MultiByteCharsetOfLocale() : nullptr);
+  // the program's own single-byte characters (byteKeys_).
+  if (rawInput_) {
+    decoder_ = utf8 ? KeyDecoder(true, true)
+                    : KeyDecoder(false, true, HighByteKeysOfLocale(CharacterTypeLocaleName()),
+                                 MultiByteCharsetOfLocale());
+  }
   if (!isatty(output)) return;
 
   int width = 0;
@@ -206,11 +216,12 @@ bool TerminalConsole::AskCursorPosition(Coord& cell) {
     if (n <= 0) break;
     got.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
   }
-  if (!got.empty()) {
-    decoder_.Feed(reinterpret_cast<const uint8_t*>(got.data()), got.size());
-    decoder_.EndOfRead();
-    lastInput_ = Clock::now();
+  if (!answered) {
+    // The answer may still come, and must not be typed.
+    reportOwed_ = true;
+    reportOwedUntil_ = Clock::now() + kLateReportWindow;
   }
+  if (!got.empty()) FeedKeys(got);
   if (!answered) return false;
   cell.X = static_cast<int16_t>(std::clamp(column - 1, 0, screen_->Width() - 1));
   cell.Y = static_cast<int16_t>(std::clamp(row - 1, 0, screen_->Height() - 1));
@@ -260,35 +271,68 @@ bool TerminalConsole::SetOutputCP(uint32_t codePage) {
   return true;
 }
 
-void TerminalConsole::ReadWaitingInput() {
+long TerminalConsole::ReadWaitingBytes(uint8_t* bytes, size_t capacity) {
   pollfd p{input_, POLLIN, 0};
   int ready;
   do {
     ready = poll(&p, 1, 0);
   } while (ready < 0 && errno == EINTR);
-  if (ready == 0) return;
-  if (ready < 0 || (p.revents & POLLNVAL) != 0) {
-    endOfInput_ = true;
-    return;
+  if (ready == 0) return 0;
+  if (ready > 0 && (p.revents & POLLNVAL) == 0) {
+    ssize_t n;
+    do {
+      n = read(input_, bytes, capacity);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) return static_cast<long>(n);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
   }
+  endOfInput_ = true;  // end of file, a hung-up terminal, a handle that can't be read
+  return -1;
+}
+
+void TerminalConsole::ReadWaitingInput() {
   uint8_t buffer[kReadChunk];
-  ssize_t n;
-  do {
-    n = read(input_, buffer, sizeof buffer);
-  } while (n < 0 && errno == EINTR);
-  if (n > 0) {
-    decoder_.Feed(buffer, static_cast<size_t>(n));
-    decoder_.EndOfRead();
-    lastInput_ = Clock::now();
-  } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-    endOfInput_ = true;  // end of file, a hung-up terminal, a handle that can't be read
+  long n = ReadWaitingBytes(buffer, sizeof buffer);
+  if (n > 0) FeedKeys(std::string(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n)));
+}
+
+void TerminalConsole::FeedKeys(const std::string& bytes) {
+  std::vector<std::string> reads;
+  if (reportOwed_) {
+    reads = lateReport_.Take(bytes);
+    if (lateReport_.Came()) reportOwed_ = false;
+  } else {
+    reads.push_back(bytes);
   }
+  for (const std::string& read : reads) {
+    decoder_.Feed(reinterpret_cast<const uint8_t*>(read.data()), read.size());
+    decoder_.EndOfRead();
+  }
+  lastInput_ = Clock::now();
+}
+
+void TerminalConsole::GiveUpLateReport() {
+  Clock::time_point now = Clock::now();
+  bool windowOver = now >= reportOwedUntil_;
+  if (windowOver) reportOwed_ = false;
+  if (!lateReport_.Holds()) return;
+  // A lone Esc waits a moment for the "[" of an answer; a longer start of
+  // one, which no key begins, for as long as the answer is looked for.
+  bool overdue = endOfInput_ || windowOver ||
+                 (lateReport_.HoldsLoneEsc() && now - lastInput_ >= kLateReportPieceWait);
+  if (!overdue) return;
+  std::string keys = lateReport_.Release();
+  decoder_.Feed(reinterpret_cast<const uint8_t*>(keys.data()), keys.size());
+  decoder_.EndOfRead();
 }
 
 void TerminalConsole::TakeInput() {
+  if (!rawInput_) return;  // byteKeys_ reads when it is asked for keys
   // More is read only once what was decoded has been taken (a file as large
   // as /dev/zero must not be read whole), or to finish a sequence.
-  if (!endOfInput_ && (!decoder_.HasEvent() || decoder_.HoldsPartial())) ReadWaitingInput();
+  if (!endOfInput_ && (!decoder_.HasEvent() || decoder_.HoldsPartial() || lateReport_.Holds()))
+    ReadWaitingInput();
+  GiveUpLateReport();
   if (decoder_.HoldsPartial() && (endOfInput_ || Clock::now() - lastInput_ >= kEscapeWait)) {
     decoder_.Expire();
   }
@@ -296,14 +340,14 @@ void TerminalConsole::TakeInput() {
 
 bool TerminalConsole::GetNumberOfInputEvents(uint32_t& count) {
   TakeInput();
-  count = static_cast<uint32_t>(decoder_.EventCount());
+  count = static_cast<uint32_t>(rawInput_ ? decoder_.EventCount() : byteKeys_.Count());
   return true;
 }
 
 bool TerminalConsole::ReadInput(InputRecord& record) {
   TakeInput();
   KeyEventRecord key;
-  if (!decoder_.Take(key)) return false;
+  if (!(rawInput_ ? decoder_.Take(key) : byteKeys_.Take(key))) return false;
   record.EventType = InputEventType::Key;
   record.KeyEvent = key;
   return true;
@@ -315,9 +359,14 @@ void TerminalConsole::Sleep(uint32_t milliseconds) {
   SendFrame();
   // Only input can make a key, so the wait lasts until input comes (or the
   // rest of a sequence is overdue): waiting for a key takes no time.
-  if (!endOfInput_ && !decoder_.HasEvent()) {
-    int wait = decoder_.HoldsPartial() ? MillisecondsUntil(lastInput_ + kEscapeWait)
-                                       : kIdleWaitMilliseconds;
+  if (!endOfInput_ && !KeyWaiting()) {
+    int wait = kIdleWaitMilliseconds;
+    if (lateReport_.HoldsLoneEsc())
+      wait = MillisecondsUntil(lastInput_ + kLateReportPieceWait);
+    else if (lateReport_.Holds())
+      wait = MillisecondsUntil(reportOwedUntil_);
+    else if (rawInput_ && decoder_.HoldsPartial())
+      wait = MillisecondsUntil(lastInput_ + kEscapeWait);
     pollfd p{input_, POLLIN, 0};
     int ready = poll(&p, 1, std::max(wait, static_cast<int>(milliseconds)));
     if ((ready >= 0 || errno == EINTR) && (p.revents & POLLNVAL) == 0) return;
@@ -330,7 +379,9 @@ void TerminalConsole::Sleep(uint32_t milliseconds) {
 
 bool TerminalConsole::InputEnded() {
   TakeInput();
-  bool ended = endOfInput_ && !decoder_.HasEvent() && !decoder_.HoldsPartial();
+  bool ended = rawInput_ ? endOfInput_ && !decoder_.HasEvent() && !decoder_.HoldsPartial() &&
+                               !lateReport_.Holds()
+                         : byteKeys_.Ended();
   // Where a program would wait for a key that never comes, it shows its frame.
   if (ended) SendFrame();
   return ended;

@@ -7,14 +7,16 @@
 // before any other output, and at exit. Nobody sees a screen between two
 // operations that follow each other without a wait, so what the terminal
 // shows whenever the program waits is what the operations made of it. Keys
-// come from standard input through the key decoder: from the terminal in raw
-// input mode, or from the bytes of a pipe or file, whose end is the end of
-// input.
+// come from standard input: from the terminal in raw input mode through the
+// key decoder, or from the bytes of a pipe or file by the rule of
+// byte_keys.h, whose end is the end of input.
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "console/byte_keys.h"
 #include "console/console.h"
+#include "console/cursor_report.h"
 #include "console/key_decoder.h"
 #include "console/terminal_screen.h"
 #include "platform/handles.h"
@@ -28,22 +30,10 @@ class TerminalConsole final : public Console {
  public:
   TerminalConsole(Handle input, Handle output);
 
-  bool GetScreenBufferInfo(ScreenBufferInfo& info) override;
+  CONSOLE_OPERATIONS;
   bool GetWindowInfo(ScreenBufferInfo& info) override;
-  bool SetCursorPosition(Coord cell) override;
-  bool FillCharacter(uint8_t ch, uint32_t count, Coord first) override;
-  bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) override;
-  bool WriteCharacter(uint8_t ch, Coord cell) override;
-  bool WriteAttribute(uint16_t attribute, Coord cell) override;
-  bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar,
-                    uint16_t fillAttribute) override;
   uint32_t GetOutputCP() override { return outputCodePage_; }
-  bool SetOutputCP(uint32_t codePage) override;
   uint32_t GetACP() override { return kAnsiCodePage; }
-  bool GetNumberOfInputEvents(uint32_t& count) override;
-  bool ReadInput(InputRecord& record) override;
-  void Sleep(uint32_t milliseconds) override;
-  bool InputEnded() override;
   void Flush() override {}
   void ShowFrame(bool last) override;
 
@@ -58,8 +48,17 @@ class TerminalConsole final : public Console {
   // one, and the screen is then drawn afresh.
   bool FollowTerminal();
   void TakeInput();
-  // Reads what standard input holds now, without waiting, or notes its end.
+  // Reads what the terminal holds now, without waiting, or notes its end.
   void ReadWaitingInput();
+  // The same for a pipe or file: how many bytes, 0 for none yet, -1 at its end.
+  long ReadWaitingBytes(uint8_t* bytes, size_t capacity);
+  // Bytes read from the terminal to the key decoder, a late answer to the
+  // cursor question taken out.
+  void FeedKeys(const std::string& bytes);
+  // What may be the start of a late answer has waited long enough for its
+  // rest, or no answer is looked for any more: it goes on as keys.
+  void GiveUpLateReport();
+  bool KeyWaiting() const { return rawInput_ ? decoder_.HasEvent() : byteKeys_.HasKey(); }
   bool AskCursorPosition(Coord& cell);
   // Sends what was drawn since the last frame, in one write.
   void SendFrame();
@@ -73,7 +72,11 @@ class TerminalConsole final : public Console {
   bool cursorKnown_ = false;
   bool drawn_ = false;  // operations have changed cells or the cursor since the last frame
   std::string batch_;
-  KeyDecoder decoder_;
+  KeyDecoder decoder_;  // the terminal's keys
+  LateCursorReport lateReport_;
+  bool reportOwed_ = false;  // asked where the cursor is, and no answer yet
+  std::chrono::steady_clock::time_point reportOwedUntil_;
+  ByteKeys byteKeys_;  // a pipe's or file's
   bool endOfInput_ = false;
   std::chrono::steady_clock::time_point lastInput_;
   uint32_t outputCodePage_;

@@ -10,13 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace rtl {
+#include "console/terminal_abilities.h"
 
-struct TerminalAbilities {
-  bool columnAddress = false;  // CHA, ESC [ n G
-  bool rowAddress = false;     // VPA, ESC [ n d
-  bool repeat = false;         // REP, ESC [ n b: the graphic character before it, n more times
-};
+namespace rtl {
 
 // The standard numbers of the string capabilities looked at.
 constexpr int kTerminfoColumnAddress = 8;  // hpa

@@ -1,5 +1,4 @@
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/windows/console_output_calls.h"
 
 #include <algorithm>

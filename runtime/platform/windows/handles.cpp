@@ -1,7 +1,6 @@
 // Standard handles and byte I/O over kernel32. Failures are GetLastError's
 // numbers as they are: the run-time's error table is written in them.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/handles.h"
 #include "platform/os_error.h"
 #include "platform/windows/console_state.h"

@@ -1,13 +1,15 @@
-// Routine, file and line through DbgHelp, the system's symbol reader (it
-// reads the program's DWARF under Wine and PDB files on Windows). DbgHelp is
-// loaded the first time a report needs a line: a program that never fails
-// never touches it.
+// Routine, file and line through DbgHelp, the system's symbol reader, from
+// the PDB that lies beside the program. DbgHelp is loaded the first time a
+// report needs a line, so a program that never fails never touches it, and
+// only from the system's own folder: a dbghelp.dll beside the program, or in
+// the current folder, is never loaded and never run.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include <dbghelp.h>
 
 #include "platform/line_info.h"
 #include "platform/windows/system_float_control.h"
+
+#include <string>
 
 namespace rtl {
 
@@ -18,7 +20,7 @@ namespace {
 constexpr const char* kRecordedBuildFolder = RECORDED_BUILD_FOLDER;
 
 using SymSetOptionsCall = DWORD(WINAPI*)(DWORD);
-using SymInitializeCall = BOOL(WINAPI*)(HANDLE, PCSTR, BOOL);
+using SymInitializeCall = BOOL(WINAPI*)(HANDLE, PCWSTR, BOOL);
 using SymFromAddrCall = BOOL(WINAPI*)(HANDLE, DWORD64, PDWORD64, PSYMBOL_INFO);
 using SymGetLineFromAddr64Call = BOOL(WINAPI*)(HANDLE, DWORD64, PDWORD, PIMAGEHLP_LINE64);
 // The calls for code inlined into a routine (DbgHelp 6.2 on; the headers
@@ -53,11 +55,28 @@ Call Entry(HMODULE module, const char* name) {
   return reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+// The folder the program was started from, where its PDB lies (the program
+// names its PDB by the file name alone); empty when it can't be known.
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return L"";
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  size_t separator = path.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? L"" : path.substr(0, separator);
+}
+
 bool LoadReader() {
-  HMODULE dbghelp = LoadLibraryA("dbghelp.dll");
+  HMODULE dbghelp = LoadLibraryExA("dbghelp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (dbghelp == nullptr) return false;
   auto setOptions = Entry<SymSetOptionsCall>(dbghelp, "SymSetOptions");
-  auto initialize = Entry<SymInitializeCall>(dbghelp, "SymInitialize");
+  auto initialize = Entry<SymInitializeCall>(dbghelp, "SymInitializeW");
   reader.FromAddr = Entry<SymFromAddrCall>(dbghelp, "SymFromAddr");
   reader.LineFromAddr = Entry<SymGetLineFromAddr64Call>(dbghelp, "SymGetLineFromAddr64");
   reader.InlineFrames = Entry<SymAddrIncludeInlineTraceCall>(dbghelp, "SymAddrIncludeInlineTrace");
@@ -69,10 +88,11 @@ bool LoadReader() {
       reader.LineFromAddr == nullptr) {
     return false;
   }
-  // Names as the program's debug information has them (mangled), so the
-  // report reads them as it does on every platform.
+  // Names as the PDB has them (with their scopes; a mangled one is read as
+  // on every platform), and the PDB looked for in the program's folder only.
   setOptions(SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS | SYMOPT_DEFERRED_LOADS);
-  return initialize(GetCurrentProcess(), nullptr, TRUE) != 0;
+  const std::wstring folder = ProgramFolder();
+  return initialize(GetCurrentProcess(), folder.empty() ? nullptr : folder.c_str(), TRUE) != 0;
 }
 
 // Once DbgHelp can't be had, every later lookup finds nothing: trying again

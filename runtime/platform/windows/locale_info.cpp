@@ -2,7 +2,6 @@
 // answers, in the ANSI code page of the locale asked about. Each call runs
 // under the floating-point control the system expects.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "locale/locale_answers.h"
 #include "platform/windows/system_float_control.h"
 

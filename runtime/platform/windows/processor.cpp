@@ -4,7 +4,6 @@
 // IsBadReadPtr catches its own), and is reported only when nothing handled
 // it, by the unhandled-exception filter.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/processor.h"
 #include "platform/windows/console_state.h"
 #include "platform/windows/fault_context.h"

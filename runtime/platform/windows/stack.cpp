@@ -7,7 +7,6 @@
 // pointers), so the frame a routine's own frame address names is found by
 // unwinding until that register holds it.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/stack.h"
 #include "platform/windows/fault_context.h"
 
@@ -131,9 +130,9 @@ int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
   return count;
 }
 
-// The throw's own routines are linked into the program here, so the
-// program's code can't be told from the library's by its address.
-CallSite ThrowingCall() {
+// The C++ library is linked into the program here, so the program's code
+// can't be told from the library's by its address.
+CallSite ProgramCodeCaller(int) {
   return CallSite{nullptr, nullptr};
 }
 

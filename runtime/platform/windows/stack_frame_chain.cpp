@@ -2,7 +2,6 @@
 // pointer, and a frame holds its caller's frame pointer followed by the
 // return address into the caller, so the walk follows that chain.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/stack.h"
 #include "platform/windows/fault_context.h"
 
@@ -62,9 +61,9 @@ int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
   return count;
 }
 
-// The throw's own routines are linked into the program here, so the
-// program's code can't be told from the library's by its address.
-CallSite ThrowingCall() {
+// The C++ library is linked into the program here, so the program's code
+// can't be told from the library's by its address.
+CallSite ProgramCodeCaller(int) {
   return CallSite{nullptr, nullptr};
 }
 

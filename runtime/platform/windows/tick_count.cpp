@@ -1,5 +1,4 @@
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "tick_count.h"
 
 namespace rtl {

@@ -1,5 +1,4 @@
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/windows/windows_console.h"
 
 #include "platform/system_console.h"
@@ -25,7 +24,10 @@ wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
   return GlyphIn(WindowsConsole::kShownCodePage, byte);
 }
 
-WindowsConsole::WindowsConsole(Handle input, Handle output) : input_(input), outputCalls_(output) {
+WindowsConsole::WindowsConsole(Handle input, Handle output)
+    : input_(input),
+      outputCalls_(output),
+      byteKeys_([this](uint8_t* bytes, size_t capacity) { return ReadBytes(bytes, capacity); }) {
   DWORD mode = 0;
   inputIsConsole_ = GetConsoleMode(input_, &mode) != 0;
 }
@@ -72,7 +74,6 @@ bool WindowsConsole::SetOutputCP(uint32_t codePage) {
 
 bool WindowsConsole::GetNumberOfInputEvents(uint32_t& count) {
   if (!inputIsConsole_) {
-    if (byteKeys_.Empty() && !endOfInput_) ReadByteKeys();
     count = static_cast<uint32_t>(byteKeys_.Count());
     return true;
   }
@@ -118,22 +119,19 @@ void WindowsConsole::Sleep(uint32_t milliseconds) {
 }
 
 bool WindowsConsole::InputEnded() {
-  return !inputIsConsole_ && endOfInput_ && byteKeys_.Empty();
+  return !inputIsConsole_ && byteKeys_.Ended();
 }
 
-bool WindowsConsole::ReadByteKeys() {
-  uint8_t bytes[256];
+long WindowsConsole::ReadBytes(uint8_t* bytes, size_t capacity) {
   DWORD got = 0;
   // The read may wait.
   frame_.Send();
-  if (!ReadFile(input_, bytes, sizeof bytes, &got, nullptr) || got == 0) {
+  if (!ReadFile(input_, bytes, static_cast<DWORD>(capacity), &got, nullptr) || got == 0) {
     // The end, a broken pipe or a handle that can't be read: no key will
     // ever come.
-    endOfInput_ = true;
-    return false;
+    return -1;
   }
-  byteKeys_.Feed(bytes, got);
-  return true;
+  return static_cast<long>(got);
 }
 
 Console* MakeSystemConsole(Handle input, Handle output) {

@@ -15,8 +15,9 @@
 // terminal's signal keys on. Ctrl-Z is the terminal's job control and drops
 // what was typed with it, and Ctrl-\ makes Wine end the program with status
 // 0; on Windows both are keys (26, ignored by the line editor, and 28).
-// A standard input that is no console gives its bytes as keys, and its end
-// is the end of input.
+// A standard input that is no console gives its bytes as keys (byte_keys.h),
+// and its end is the end of input.
+#include "console/byte_keys.h"
 #include "console/console.h"
 #include "console/console_frame.h"
 #include "console/console_keys.h"
@@ -29,21 +30,9 @@ class WindowsConsole final : public Console {
  public:
   WindowsConsole(Handle input, Handle output);
 
-  bool GetScreenBufferInfo(ScreenBufferInfo& info) override;
-  bool SetCursorPosition(Coord cell) override;
-  bool FillCharacter(uint8_t ch, uint32_t count, Coord first) override;
-  bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) override;
-  bool WriteCharacter(uint8_t ch, Coord cell) override;
-  bool WriteAttribute(uint16_t attribute, Coord cell) override;
-  bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar,
-                    uint16_t fillAttribute) override;
+  CONSOLE_OPERATIONS;
   uint32_t GetOutputCP() override;
-  bool SetOutputCP(uint32_t codePage) override;
   uint32_t GetACP() override { return kShownCodePage; }
-  bool GetNumberOfInputEvents(uint32_t& count) override;
-  bool ReadInput(InputRecord& record) override;
-  void Sleep(uint32_t milliseconds) override;
-  bool InputEnded() override;
   void Flush() override {}
 
   void ShowFrame(bool) override { frame_.Send(); }
@@ -54,15 +43,14 @@ class WindowsConsole final : public Console {
   static constexpr uint32_t kShownCodePage = 437;
 
  private:
-  // Bytes from standard input that is no console, as keys; false at its end.
-  bool ReadByteKeys();
+  // Bytes from a standard input that is no console: how many, or -1 at its end.
+  long ReadBytes(uint8_t* bytes, size_t capacity);
 
   Handle input_;
   ConsoleOutputCalls outputCalls_;
   ConsoleFrame frame_{outputCalls_};
   bool inputIsConsole_;
   ByteKeys byteKeys_;
-  bool endOfInput_ = false;
 };
 
 // The character a cell shows for `byte` in the code page `codePage`: the

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "lifecycle/floating_point_control.h"
+#include "errors/floating_point_control.h"
 #include "platform/windows/system_float_control.h"
 
 namespace rtl {

@@ -1,8 +1,7 @@
 // The kernel32 side of handles and locale answers, under Wine: the system's
 // own error numbers come through as they are, and the locale query answers
 // as the regional settings read it.
-#include <windows.h>
-// (the Windows header first)
+#include "platform/windows/win32.h"
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "lifecycle/floating_point_control.h"
+#include "errors/floating_point_control.h"
 
 #include <cstdint>
 

@@ -1,39 +1,17 @@
-#include "lifecycle/start_up.h"
+#include "start_up.h"
 
 #include "channels/plain_device.h"
 #include "errors/exceptions.h"
+#include "errors/floating_point_control.h"
+#include "errors/out_of_memory.h"
 #include "errors/processor_faults.h"
 #include "errors/run_error.h"
-#include "lifecycle/floating_point_control.h"
-#include "lifecycle/profile.h"
 #include "platform/processor.h"
 
 namespace rtl {
 
-namespace {
-
-// The rules in force before start-up, as in a test that never calls it.
-constexpr ProgramProfile kNoProgram = {
-    .ExceptionForm = false,
-    .ReportTo = ReportChannel::StdOut,
-    .AddressDigits = 16,
-    .CharDevice = CharDeviceRule::FileType,
-    .FilenameTooLongResult = 206,
-    .BackTrace = BackTraceStyle::RoutineAndFile,
-    .StopAtStackTop = false,
-    .StartStep = nullptr,
-};
-
-const ProgramProfile* activeProfile = &kNoProgram;
-
-}  // namespace
-
-const ProgramProfile& ActiveProfile() {
-  return *activeProfile;
-}
-
 void StartUp(const ProgramProfile& profile) {
-  activeProfile = &profile;
+  UseProfile(profile);
   SetFloatingPointControl();
   IgnoreWriteSignals();
   InstallProcessorFaultHandlers();
@@ -49,6 +27,7 @@ void StartUp(const ProgramProfile& profile) {
   InOutRes = 0;
 
   if (profile.ExceptionForm) InstallExceptionForm();
+  ReportEarlyOutOfMemory();
   if (profile.StartStep != nullptr) profile.StartStep();
 }
 

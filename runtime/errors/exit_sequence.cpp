@@ -1,4 +1,4 @@
-#include "lifecycle/exit_sequence.h"
+#include "errors/exit_sequence.h"
 
 #include "channels/text_output.h"
 #include "console/console.h"
