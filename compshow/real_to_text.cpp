@@ -339,12 +339,13 @@ bool RangeTooWide(int32_t binaryExponent, int32_t digits) {
   return DigitsApart(ChainRoundingBound(steps), -75, digits);
 }
 
-// High − Low of a range, whose ends are normal and at most a binade apart,
-// in units of Low's last place.
-uint128 RangeWidth(const TenthRange& range) {
+// Whether the ends of a range (normal, High at most a binade above Low) lie
+// too far apart for the digits asked for.
+bool EndsApart(const TenthRange& range, int32_t digits) {
   const int32_t apart = range.High.Scale - range.Low.Scale;
-  if (apart < 0 || apart > 1) return ~uint128{0};
-  return (static_cast<uint128>(range.High.F) << apart) - range.Low.F;
+  if (apart < 0 || apart > 1) return true;
+  const uint128 width = (static_cast<uint128>(range.High.F) << apart) - range.Low.F;
+  return DigitsApart(width, range.Low.Scale, digits);
 }
 
 // `digits` is the number asked for in the scientific layout, where leading
@@ -365,7 +366,7 @@ bool ScaledTenthRange(const ExtendedBits& bits, const long double& tenthBound, i
 // same digits, so does the value it ends with. False where they differ.
 bool FractionDigitsOfRange(DigitState& s, const TenthRange& range, int kindCode,
                            const RealKindRow& row) {
-  if (DigitsApart(RangeWidth(range), range.Low.Scale, s.Budget)) return false;
+  if (EndsApart(range, s.Budget)) return false;
   DigitState low, high;
   for (DigitState* trial : {&low, &high}) {
     trial->Text[CarrySlot] = s.Text[CarrySlot];
