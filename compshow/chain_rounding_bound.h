@@ -27,4 +27,9 @@ constexpr uint64_t ChainRoundingBound(int32_t steps) {
          StepBlockBounds[steps % StepBlock];
 }
 
+// Two steps more, in 256ths, that the shortcuts add to the bound: for the
+// step after the last one they look at, and for what the rounding of their
+// own figures leaves.
+constexpr uint64_t ChainRoundingSlack = uint64_t{2} * 256;
+
 }  // namespace rtl

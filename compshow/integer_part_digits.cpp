@@ -49,7 +49,7 @@ bool MarginTooWide(uint64_t significand, int32_t binaryExponent, int32_t count, 
     const double log10Value = LeastLog2(significand, binaryExponent) * Log10Of2;
     return log10Value - static_cast<double>(static_cast<int64_t>(log10Value));
   }();
-  const uint64_t perStep = steps256 + 2 * 256;
+  const uint64_t perStep = steps256 + ChainRoundingSlack;
   const int top = static_cast<int>(std::bit_width(perStep)) - 1;
   const double perStepLog2 = LeastLog2(perStep << (63 - top), top);
   // X × perStep / 256 × 2^-64 ≥ 2.5 ⟺ log10 X ≥ log10 2.5 + 72 log10 2 − log10 perStep.
@@ -101,7 +101,9 @@ bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t bu
   // measured in units of X's last fraction bit.
   const uint64_t whole = static_cast<uint64_t>(x >> 64);
   const uint128 drift =
-      ((static_cast<uint128>(whole + 1) * (ChainRoundingBound(quotients) + 2 * 256)) >> 8) + 1;
+      ((static_cast<uint128>(whole + 1) * (ChainRoundingBound(quotients) + ChainRoundingSlack)) >>
+       8) +
+      1;
   const uint128 margin = drift + (drift >> 8) + (x >> 100) + 4;
 
   // The quotient count: the top quotient above oneBound, the one after it not.

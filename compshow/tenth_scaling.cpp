@@ -97,7 +97,8 @@ bool ScaleToTenthRange(uint64_t significand, int32_t binaryExponent, uint64_t bo
   }
   if (steps <= 0) return false;
 
-  const uint128 drift = ((((x >> 64) + 1) * (ChainRoundingBound(steps) + 2 * 256)) >> 8) + 1;
+  const uint128 drift =
+      ((((x >> 64) + 1) * (ChainRoundingBound(steps) + ChainRoundingSlack)) >> 8) + 1;
   const uint128 margin = drift + (drift >> 8) + (x >> 100) + 4;
   const uint128 low = x - margin;
   const uint128 high = x + margin;
