@@ -89,11 +89,18 @@ windows: windows-setup
 windows-package: windows
 	@cd build-windows && cpack --config CPackConfig.cmake
 
-# Every test under Wine, in the build's own Wine prefix; its Wine server is
-# stopped afterwards, whatever the result.
+# Every test under Wine, in the build's own Wine prefixes (the tests' and the
+# locale cases'); their Wine servers are stopped afterwards, whatever the
+# result. A failed test's output is printed, and the whole run's log is kept
+# in build-windows/failed-runs/ (the next run would overwrite CTest's own).
 windows-test: windows
-	@status=0; ctest --preset $(WINDOWS_PRESET) -j $(JOBS) || status=$$?; \
-	  bash scripts/wine-stop build-windows/wine-prefix; exit $$status
+	@status=0; ctest --preset $(WINDOWS_PRESET) -j $(JOBS) --output-on-failure || status=$$?; \
+	  for p in build-windows/wine-prefix build-windows/wine-prefix-locales; do \
+	    bash scripts/wine-stop $$p; done; \
+	  if [ $$status -ne 0 ]; then \
+	    kept=build-windows/failed-runs/$$(date -u +%Y%m%d-%H%M%S).log; mkdir -p build-windows/failed-runs; \
+	    cp build-windows/Testing/Temporary/LastTest.log $$kept && echo "windows-test: this run's log is kept in $$kept"; \
+	  fi; exit $$status
 
 clean:
 	@rm -rf build build-*

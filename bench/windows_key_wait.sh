@@ -5,7 +5,7 @@
 # waiting Windows program costs here. Each counts the program and every
 # process of Wine's in the bench's own prefix (its server, its console,
 # its services), over KEY_WAIT_SECONDS (10) of idling, in a terminal of
-# tmux's; KEY_WAIT_ROUNDS (3) rounds, the order turning each round. Prints
+# tmux's; KEY_WAIT_ROUNDS (5) rounds, the order turning each round. Prints
 # the CPU milliseconds of each round and the ratio of the medians, ours /
 # the floor.
 #   windows_key_wait.sh [BUILD_FOLDER]   (the Linux build's; the Windows
@@ -13,7 +13,7 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${KEY_WAIT_SECONDS:-10}
-rounds=${KEY_WAIT_ROUNDS:-3}
+rounds=${KEY_WAIT_ROUNDS:-5}
 make -s -C "$repo" windows >/dev/null
 bin=$repo/build-windows/bin
 prefix=$repo/build-windows/bench-wine-prefix
@@ -25,17 +25,25 @@ export TMUX_TMPDIR=$work LC_ALL=C.UTF-8
 trap 'tm kill-server 2>/dev/null; bash "$repo/scripts/wine-stop" "$prefix"; rm -rf "$work"' EXIT
 
 # The CPU time, in nanoseconds, of every thread of every process of the
-# prefix's (the processes whose environment names it).
+# prefix's (the processes whose environment names it), one "thread time"
+# line each.
 prefix_cpu() {
-  local total=0 pid task run
+  local pid task run
   for pid in /proc/[0-9]*; do
     tr "\\0" "\\n" 2>/dev/null <"$pid/environ" | grep -qx "WINEPREFIX=$prefix" || continue
     for task in "$pid"/task/*; do
       read -r run _ 2>/dev/null <"$task/schedstat" || continue
-      total=$((total + run))
+      echo "${task##*/} $run"
     done
   done
-  echo "$total"
+}
+
+# The CPU time the threads of two samples used between them, in
+# milliseconds: a thread that started in between counts from nothing, and
+# one that ended in between is not counted.
+cpu_between() {
+  awk 'NR == FNR {before[$1] = $2; next} {used += $2 - ($1 in before ? before[$1] : 0)}
+       END {printf "%d\n", used / 1000000}' "$1" "$2"
 }
 
 # idle_cpu PROGRAM SHOWN KEYS...: the program in a fresh terminal until the
@@ -53,13 +61,12 @@ idle_cpu() {
   done
   # What start-up set going in Wine's services settles first.
   sleep 2
-  local before after
-  before=$(prefix_cpu)
+  prefix_cpu >"$work/before"
   sleep "$seconds"
-  after=$(prefix_cpu)
+  prefix_cpu >"$work/after"
   tm send-keys "$@"
   tm kill-server 2>/dev/null || :
-  echo $(((after - before) / 1000000))
+  cpu_between "$work/before" "$work/after"
 }
 
 # The prefix and its server, booted before anything is measured.
@@ -80,10 +87,19 @@ for round in $(seq 1 "$rounds"); do
   floor+=("$f")
   printf '%-6s %14s %14s\n' "$round" "$o" "$f"
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-mo=$(median "${ours[@]}")
-mf=$(median "${floor[@]}")
-# A floor of nothing at all (below a millisecond) counts as one.
+# nth N VALUES...: the Nth smallest (1-based; 0 stands for the median).
+nth() {
+  local n=$1
+  shift
+  printf '%s\n' "$@" | sort -n | awk -v n="$n" '{v[NR] = $1} END {print v[n > 0 ? n : int((NR + 1) / 2)]}'
+}
+mo=$(nth 0 "${ours[@]}")
+mf=$(nth 0 "${floor[@]}")
+printf '%-6s %14s %14s\n' range "$(nth 1 "${ours[@]}")-$(nth "$rounds" "${ours[@]}")" \
+  "$(nth 1 "${floor[@]}")-$(nth "$rounds" "${floor[@]}")"
+# A floor of nothing at all (below a millisecond) counts as one. Nearly all
+# of either figure is Wine's server keeping its own time, which varies by a
+# few milliseconds from one 10 s to the next: the ranges show how much.
 awk -v o="$mo" -v f="$mf" 'BEGIN {
   printf "median %14d %14d   ratio %.2fx (goal <= 1.10x)\n", o, f, (o < 1 ? 1 : o) / (f < 1 ? 1 : f)
 }'

@@ -231,13 +231,20 @@ wait_for "the dice" screen_has_frame
 tm send-keys -t game y Enter n Enter n Enter
 finish 0
 
-# Every size down to a single cell plays a whole game without harm.
-for size in "79 23" "20 5" "1 1"; do
+# Every size down to a single cell plays two whole games without harm, and
+# leaves every cell and the cursor where the driver's rules put them: a count
+# out of range, five dice rolled twice, then three, all typed ahead.
+answers=(6 5 y n y 3 n n)
+for size in "79 23" "45 24" "40 12" "20 5" "80 1" "1 1"; do
   # shellcheck disable=SC2086 # the size is two words, columns and rows
   start_game $size
   wait_raw
-  tm send-keys -t game 5 Enter y Enter n Enter y Enter 0 Enter
+  for answer in "${answers[@]}"; do tm send-keys -t game "$answer" Enter; done
   finish 0
+  screen >"$work/pane"
+  # shellcheck disable=SC2086
+  python3 "$(dirname "$0")/dicebox_screen_model.py" $size "$work/pane" "$(cursor)" "${answers[@]}" ||
+    fail "$size: the screen after two games is not the one the driver's rules give"
 done
 
 # --- A much bigger terminal: the layout stays on the first 80 columns ----

@@ -137,6 +137,9 @@ if [ -z "$asan_runtime" ]; then
         expect_eq "$kib KiB: second line" "EOutOfMemory : Out of memory" "$(sed -n 2p "$work/report")"
         sed -n 3p "$work/report" | grep -Eq '^  \$[0-9A-F]{8}' ||
           fail "$kib KiB: no back-trace line: $(sed -n 3p "$work/report")"
+        # The stack is walked without memory too: the callers follow.
+        sed -n 4p "$work/report" | grep -Eq '^  \$[0-9A-F]{8}' ||
+          fail "$kib KiB: no caller line: $(sed -n 4p "$work/report")"
         [ -z "$(tail -1 "$work/report")" ] || fail "$kib KiB: no empty last line"
         ;;
       *) fail "$kib KiB: status $status: $(head -c 300 "$work/err")" ;;

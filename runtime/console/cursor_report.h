@@ -34,6 +34,7 @@ class LateCursorReport {
   // read of its own), any other start of an answer is dropped.
   std::string Release();
   bool Holds() const { return !held_.empty(); }
+  size_t HeldSize() const { return held_.size(); }
   bool HoldsLoneEsc() const { return held_ == "\x1b"; }
   // The answer has come and was taken out.
   bool Came() const { return came_; }

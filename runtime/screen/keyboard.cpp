@@ -39,6 +39,14 @@ int KeypadDigit(uint16_t scanCode) {
   return scanCode >= 71 && scanCode <= 82 ? kDigits[scanCode - 71] : -1;
 }
 
+// AltGr, the right Alt of a keyboard layout that types characters with it:
+// consoles report it as right Alt with left Ctrl. It types characters; it is
+// not the Alt of a code typed on the keypad.
+bool IsAltGr(uint32_t state) {
+  return (state & RIGHT_ALT_PRESSED) != 0 && (state & LEFT_CTRL_PRESSED) != 0 &&
+         (state & LEFT_ALT_PRESSED) == 0;
+}
+
 bool InRange(uint16_t s, uint16_t low, uint16_t high) {
   return s >= low && s <= high;
 }
@@ -109,7 +117,7 @@ bool TakeKeyDown(const KeyEventRecord& key) {
   // one key, and no release) starts no code: its Alt with a grey key is that
   // key.
   int digit = KeypadDigit(key.VirtualScanCode);
-  if ((state & kAltHeld) != 0 && AltKeyDown && digit >= 0) {
+  if ((state & kAltHeld) != 0 && !IsAltGr(state) && AltKeyDown && digit >= 0) {
     DoingNumChars = true;
     DoingNumCode = static_cast<uint8_t>(DoingNumCode * 10 + digit);
     ScanCode = 0;
@@ -130,6 +138,13 @@ DecodedKey DecodeScanCode(uint16_t scanCode, uint32_t controlKeyState) {
 
 bool KeyPressed() {
   if (ScanCode != 0) return true;
+  // A console that merges a held key's repeats into one record (when the
+  // program reads more slowly than the key repeats) counts them in it: each
+  // is a key of its own.
+  while (RepeatsLeft > 0) {
+    --RepeatsLeft;
+    if (TakeKeyDown(RepeatedKey)) return true;
+  }
   Console& console = ActiveConsole();
   uint32_t count = 0;
   while (console.GetNumberOfInputEvents(count) && count > 0) {
@@ -140,7 +155,12 @@ bool KeyPressed() {
     if (key.VirtualKeyCode == VK_MENU) AltKeyDown = key.KeyDown;
     if (key.KeyDown) {
       if (IsModifierKey(key.VirtualKeyCode)) continue;
+      if (key.RepeatCount > 1) {
+        RepeatedKey = key;
+        RepeatsLeft = key.RepeatCount - 1;
+      }
       if (TakeKeyDown(key)) return true;
+      if (RepeatsLeft > 0) return KeyPressed();
     } else if (key.VirtualKeyCode == VK_MENU && DoingNumChars && DoingNumCode != 0) {
       ScanCode = DoingNumCode;
       DoingNumChars = false;

@@ -17,6 +17,8 @@ bool SpecialKey = false;
 bool DoingNumChars = false;
 uint8_t DoingNumCode = 0;
 bool AltKeyDown = false;
+KeyEventRecord RepeatedKey;
+uint16_t RepeatsLeft = 0;
 
 void ResetScreenState() {
   // A console that has no window to give reads as a window of one cell at
@@ -36,6 +38,7 @@ void ResetScreenState() {
   DoingNumChars = false;
   DoingNumCode = 0;
   AltKeyDown = false;
+  RepeatsLeft = 0;
 }
 
 }  // namespace rtl

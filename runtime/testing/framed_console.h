@@ -41,17 +41,7 @@ class MemoryConsoleCalls final : public ConsoleCalls {
  public:
   explicit MemoryConsoleCalls(MemoryConsole& console) : console_(console) {}
 
-  bool GetScreenBufferInfo(ScreenBufferInfo& info) override;
-  bool SetCursorPosition(Coord cell) override;
-  bool WriteCharacters(const uint8_t* bytes, uint32_t count, Coord first,
-                       uint32_t codePage) override;
-  bool WriteAttributes(const uint16_t* attributes, uint32_t count, Coord first) override;
-  bool FillCharacter(uint8_t ch, uint32_t count, Coord first, uint32_t codePage) override;
-  bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) override;
-  bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar,
-                    uint16_t fillAttribute, uint32_t codePage) override;
-  uint32_t GetOutputCP() override;
-  bool SetOutputCP(uint32_t codePage) override;
+  CONSOLE_CALLS;
 
   CallCounts Counts;
   std::vector<WrittenRun> CharacterRuns;  // every WriteCharacters, in order

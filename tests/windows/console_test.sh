@@ -2,7 +2,9 @@
 # The Windows console under Wine, in a real terminal (tmux, UTF-8): what the
 # terminal shows, where its cursor ends, the exit status, and that the
 # terminal's modes are the same after the program as before.
-#   console_test.sh sign|ctrl-c|keys|frame|dicebox WINE_RUN WINE_PREFIX SIGNSHOW DICEBOX SCREEN_FIXTURE COMPSHOW
+#   console_test.sh sign|ctrl-c|keys|frame|dicebox|money|utf8-input|records|code-page
+#     WINE_RUN WINE_PREFIX SIGNSHOW DICEBOX SCREEN_FIXTURE COMPSHOW MONEYSHOW
+#     LOCALES_SCRIPT KEY_RECORDS CODE_PAGE_KEEPER
 set -u
 mode=$1
 wine_run=$2
@@ -11,6 +13,10 @@ signshow=$4
 dicebox=$5
 fixture=$6
 compshow=$7
+moneyshow=$8
+build_locales=$9
+key_records=${10}
+code_page_keeper=${11}
 test_mode=$mode
 source "$(dirname "$0")/../test_lib.sh"
 use_tmux "windows-console-$mode"
@@ -26,11 +32,18 @@ ended() { [ -f "$work/status" ]; }
 start() {
   local width=$1 height=$2
   shift 2
+  start_command "$width" "$height" "$wine_run" "$prefix" "$@"
+}
+
+# start_command WIDTH HEIGHT COMMAND...: the same for any command.
+start_command() {
+  local width=$1 height=$2
+  shift 2
   fresh_tmux
   rm -f "$work/status" "$work/before"
   cat >"$work/run" <<SCRIPT
 stty -g >"$work/before"
-$(printf '%q ' "$wine_run" "$prefix" "$@")
+$(printf '%q ' "$@")
 echo \$? >"$work/status.part"
 mv "$work/status.part" "$work/status"
 exec sleep 600
@@ -213,6 +226,62 @@ case "$mode" in
       fail "no back-trace line in dicebox/game.cpp"
     screen | grep -Eqx '  \$[0-9A-F]{16} line [0-9]+ of dicebox/dicebox\.cpp' ||
       fail "no back-trace line in dicebox/dicebox.cpp"
+    ;;
+  money)
+    # Money text in the characters it stands for, whatever the console's
+    # code page: the locale's ANSI bytes (0x80 for the euro sign) would show
+    # as "Ç" in the console's OEM code page. Each locale runs in the
+    # prefix the locale cases share, one at a time (locale_run.sh).
+    bash "$build_locales" "$work/locales" >/dev/null || fail "locales could not be built"
+    #   LANG | what the console shows
+    for entry in 'de_DE.UTF-8|Formatted as money = 12,35 €' 'sv_SE.UTF-8|Formatted as money = 12,35 kr'; do
+      IFS='|' read -r lang shown <<<"$entry"
+      start_command 80 25 bash "$(dirname "$0")/locale_run.sh" "$lang" "$work/locales" "$wine_run" \
+        "$prefix" "$moneyshow"
+      wait_until "the money text under $lang" row_is 1 "$shown"
+      tm send-keys Enter
+      finish 0
+    done
+    ;;
+
+  utf8-input)
+    # A console whose input code page is 65001: a typed character above 127
+    # arrives as the character it is, and the line editor echoes it so.
+    count_question='>>How many dice will we Roll this game? (1-5, or 0 to exit):'
+    start 80 24 cmd.exe /c "chcp 65001 >nul & Z:${dicebox//\//\\}"
+    wait_until "the count question" cursor_at 61,5
+    tm send-keys -l 'é'
+    wait_until "the echo of é" row_is 6 "$count_question é"
+    tm send-keys BSpace 0 Enter
+    finish 0
+    ;;
+
+  records)
+    # Key records as a console sends them, written into the console's input:
+    # a repeat count, a dead key, AltGr with the keypad.
+    start 80 25 "$key_records"
+    finish 0
+    expect_eq "the keys read" "61 61 61 82 36 7A" "$(row 1)"
+    ;;
+
+  code-page)
+    # The console's output code page after the program, however it ended:
+    # the driver switches it while drawing and reading a line, and gives it
+    # back. The keeper sets 850 before, and shows the page after.
+    count_question='>>How many dice will we Roll this game? (1-5, or 0 to exit):'
+    keeper_says() { screen | grep -qx "$1"; }
+    start 80 24 "$code_page_keeper" "$dicebox"
+    wait_until "the count question" cursor_at 61,5
+    tm send-keys 0 Enter
+    wait_until "the page after a normal end" keeper_says "page 850, status 0"
+    start 80 24 "$code_page_keeper" "$dicebox"
+    wait_until "the count question" cursor_at 61,5
+    tm send-keys 3dice Enter
+    wait_until "the page after a run-time error" keeper_says "page 850, status 6A"
+    start 80 24 "$code_page_keeper" "$dicebox"
+    wait_until "the count question" cursor_at 61,5
+    tm send-keys C-c
+    wait_until "the page after Ctrl-C" keeper_says "page 850, status C000013A"
     ;;
 esac
 

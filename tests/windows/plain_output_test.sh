@@ -65,8 +65,8 @@ money_cases=(
 )
 for entry in "${money_cases[@]}"; do
   IFS='|' read -r lang expected <<<"$entry"
-  env -u LC_ALL -u LC_MONETARY -u LC_NUMERIC -u LANGUAGE LANG="$lang" LOCPATH="$work/locales" \
-    "$wine_run" "$prefix" "$moneyshow" </dev/null >"$work/out" 2>"$work/err"
+  bash "$(dirname "$0")/locale_run.sh" "$lang" "$work/locales" "$wine_run" "$prefix" "$moneyshow" \
+    </dev/null >"$work/out" 2>"$work/err"
   status=$?
   [ "$status" -eq 0 ] || fail "moneyshow under $lang: status $status: $(cat "$work/err")"
   printf "$expected" >"$work/expected"

@@ -1,13 +1,21 @@
 #include "platform/stack.h"
 
+#include <fcntl.h>
 #include <link.h>
-#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <unwind.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/posix/own_files.h"
+
+// Where the C library noted the main thread's stack at start; the name is
+// the library's own.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" void* __libc_stack_end;
 
 namespace rtl {
 
@@ -20,19 +28,89 @@ bool boundsRead = false;
 uintptr_t stackLow = 0;
 uintptr_t stackTop = 0;
 
+// A mapping of /proc/self/maps: its start, its end, and the end of the one
+// below it.
+struct Mapping {
+  uintptr_t Start = 0;
+  uintptr_t End = 0;
+  uintptr_t PreviousEnd = 0;
+};
+
+// "start-end ..." at the beginning of a line, both hexadecimal.
+bool ParseRange(const char* line, const char* lineEnd, uintptr_t& start, uintptr_t& end) {
+  uintptr_t* field = &start;
+  start = end = 0;
+  bool digits = false;
+  for (const char* c = line; c < lineEnd; ++c) {
+    int value = *c >= '0' && *c <= '9' ? *c - '0' : *c >= 'a' && *c <= 'f' ? *c - 'a' + 10 : -1;
+    if (value >= 0) {
+      *field = *field * 16 + static_cast<uintptr_t>(value);
+      digits = true;
+    } else if (*c == '-' && field == &start && digits) {
+      field = &end;
+      digits = false;
+    } else {
+      break;
+    }
+  }
+  return field == &end && digits;
+}
+
+// The mapping that holds `address`, read with a buffer of our own: the
+// C library's reading allocates, and a report of memory that ran out walks
+// the stack too.
+bool FindMapping(uintptr_t address, Mapping& found) {
+  const int fd = OpenOwnFile("/proc/self/maps", O_RDONLY);
+  if (fd < 0) return false;
+  char buffer[8192];
+  size_t held = 0;
+  bool done = false;
+  bool inside = false;
+  uintptr_t previousEnd = 0;
+  while (!done) {
+    const ssize_t n = read(fd, buffer + held, sizeof buffer - held);
+    if (n <= 0) break;
+    held += static_cast<size_t>(n);
+    size_t lineStart = 0;
+    for (size_t i = 0; i < held && !done; ++i) {
+      if (buffer[i] != '\n') continue;
+      uintptr_t start = 0;
+      uintptr_t end = 0;
+      if (ParseRange(buffer + lineStart, buffer + i, start, end)) {
+        if (start <= address && address < end) {
+          found = Mapping{start, end, previousEnd};
+          inside = true;
+          done = true;
+        }
+        previousEnd = end;
+      }
+      lineStart = i + 1;
+    }
+    // A line longer than the whole buffer is no mapping line.
+    if (lineStart == 0 && held == sizeof buffer) break;
+    std::memmove(buffer, buffer + lineStart, held - lineStart);
+    held -= lineStart;
+  }
+  close(fd);
+  return inside;
+}
+
+// The main thread's stack is the mapping that holds the C library's mark
+// of where it began; it may grow down as far as its size limit allows, but
+// never into the mapping below it.
 void ReadStackBounds() {
   boundsRead = true;
-  // The C library reads the main thread's stack from /proc/self/maps.
-  StandardDescriptorsHeld held;
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-  void* low = nullptr;
-  size_t size = 0;
-  if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
-    stackLow = reinterpret_cast<uintptr_t>(low);
-    stackTop = stackLow + size;
+  Mapping stack;
+  if (!FindMapping(reinterpret_cast<uintptr_t>(__libc_stack_end), stack)) return;
+  uintptr_t room = stack.End - stack.PreviousEnd;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t size = static_cast<uintptr_t>(limit.rlim_cur) / page * page;
+    if (size < room) room = size;
   }
-  pthread_attr_destroy(&attributes);
+  stackLow = stack.End - room;
+  stackTop = stack.End;
 }
 
 // A frame is its caller's frame pointer followed by the return address.

@@ -82,14 +82,19 @@ bool ConsoleOutputCalls::ScrollBuffer(SmallRect source, SmallRect clip, Coord de
   return ScrollConsoleScreenBufferA(output_, &from, &within, ToCoord(destination), &fill) != 0;
 }
 
+ConsoleOutputCalls::ConsoleOutputCalls(Handle output) : output_(output) {
+  DWORD mode = 0;
+  isConsole_ = GetConsoleMode(output_, &mode) != 0;
+}
+
 uint32_t ConsoleOutputCalls::GetOutputCP() {
-  // 0 when there is no console to ask (Wine also answers 0 when standard
-  // output is a pipe).
-  lastAnswer_ = GetConsoleOutputCP();
+  // 0 where standard output is no console (Wine answers 0 there anyway).
+  lastAnswer_ = isConsole_ ? GetConsoleOutputCP() : 0;
   return lastAnswer_;
 }
 
 bool ConsoleOutputCalls::SetOutputCP(uint32_t codePage) {
+  if (!isConsole_) return false;
   // The frame asks for the page before it switches it, so the last answer
   // is the page this switch leaves: the first such is the one to give back.
   if (lastAnswer_ != 0) NoteFoundOutputCP(lastAnswer_);

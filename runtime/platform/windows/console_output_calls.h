@@ -10,22 +10,16 @@ namespace rtl {
 
 class ConsoleOutputCalls final : public ConsoleCalls {
  public:
-  explicit ConsoleOutputCalls(Handle output) : output_(output) {}
+  explicit ConsoleOutputCalls(Handle output);
 
-  bool GetScreenBufferInfo(ScreenBufferInfo& info) override;
-  bool SetCursorPosition(Coord cell) override;
-  bool WriteCharacters(const uint8_t* bytes, uint32_t count, Coord first,
-                       uint32_t codePage) override;
-  bool WriteAttributes(const uint16_t* attributes, uint32_t count, Coord first) override;
-  bool FillCharacter(uint8_t ch, uint32_t count, Coord first, uint32_t codePage) override;
-  bool FillAttribute(uint16_t attribute, uint32_t count, Coord first) override;
-  bool ScrollBuffer(SmallRect source, SmallRect clip, Coord destination, uint8_t fillChar,
-                    uint16_t fillAttribute, uint32_t codePage) override;
-  uint32_t GetOutputCP() override;
-  bool SetOutputCP(uint32_t codePage) override;
+  CONSOLE_CALLS;
 
  private:
   Handle output_;
+  // Only a console's own code page is ever switched: Windows answers the
+  // console's page even where standard output is redirected, and switching
+  // it then would change the user's console for nothing drawn.
+  bool isConsole_;
   uint32_t lastAnswer_ = 0;  // of GetOutputCP: the page a switch leaves
 };
 

@@ -18,6 +18,15 @@ struct FaultStackBounds {
 };
 extern FaultStackBounds CaughtFaultStack;
 
+// The stack a walk reads: the faulting thread's while a fault is being
+// reported (its report may run on another thread), else this thread's.
+inline FaultStackBounds WalkedStack() {
+  if (CaughtFaultContext != nullptr) return CaughtFaultStack;
+  FaultStackBounds stack{0, 0};
+  GetCurrentThreadStackLimits(&stack.Low, &stack.Top);
+  return stack;
+}
+
 // The frame register of a processor state: the frame a routine's code
 // keeps, in either architecture.
 inline ULONG_PTR FrameRegister(const CONTEXT& context) {

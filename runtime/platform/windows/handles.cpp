@@ -4,6 +4,7 @@
 #include "platform/handles.h"
 #include "platform/os_error.h"
 #include "platform/windows/console_state.h"
+#include "platform/windows/console_text.h"
 
 namespace rtl {
 
@@ -24,6 +25,8 @@ uint32_t WriteHandle(Handle handle, const uint8_t* bytes, uint32_t count, uint32
   // console in a Unicode code page may count characters, not bytes, so
   // writing "the rest" again would repeat text. A short count, none at all
   // included, is the caller's to judge: such a console may well report 0.
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) return WriteConsoleText(handle, bytes, count, written);
   DWORD done = 0;
   written = 0;
   if (!WriteFile(handle, bytes, count, &done, nullptr)) return GetLastError();

@@ -16,22 +16,7 @@ namespace rtl {
 
 namespace {
 
-struct StackBounds {
-  uintptr_t Low;
-  uintptr_t Top;
-};
-
-// The stack the walk reads: the faulting thread's while a fault is being
-// reported (its report may run on another thread), else this thread's.
-StackBounds ThreadStack() {
-  if (CaughtFaultContext != nullptr) return StackBounds{CaughtFaultStack.Low, CaughtFaultStack.Top};
-  ULONG_PTR low = 0;
-  ULONG_PTR top = 0;
-  GetCurrentThreadStackLimits(&low, &top);
-  return StackBounds{low, top};
-}
-
-bool Inside(const StackBounds& stack, uintptr_t address, size_t size) {
+bool Inside(const FaultStackBounds& stack, uintptr_t address, size_t size) {
   return address >= stack.Low && address <= stack.Top - size;
 }
 
@@ -54,7 +39,7 @@ bool IsImageCode(DWORD64 address) {
 
 // The return address is the first word from the top that points into code;
 // the saved registers above it are no callers.
-bool UnwindRoutineWithoutEntry(CONTEXT& context, const StackBounds& stack) {
+bool UnwindRoutineWithoutEntry(CONTEXT& context, const FaultStackBounds& stack) {
   for (int word = 0; word < kWordsAboveLeafReturn; ++word) {
     if (!Inside(stack, context.Rsp, sizeof(DWORD64))) return false;
     if (IsImageCode(*reinterpret_cast<const DWORD64*>(context.Rsp))) break;
@@ -68,7 +53,7 @@ bool UnwindRoutineWithoutEntry(CONTEXT& context, const StackBounds& stack) {
 
 // `context` becomes its caller's; false where that can't be known without
 // reading outside the stack.
-bool UnwindOnce(CONTEXT& context, const StackBounds& stack) {
+bool UnwindOnce(CONTEXT& context, const FaultStackBounds& stack) {
   if (!Inside(stack, context.Rsp, sizeof(DWORD64))) return false;
   DWORD64 imageBase = 0;
   PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
@@ -84,7 +69,7 @@ bool UnwindOnce(CONTEXT& context, const StackBounds& stack) {
 // own when a fault is reported, else found by unwinding from here. Routines
 // without a frame register of their own (the system's leaf routines) keep
 // their caller's: of the routines that hold `frame`, the outermost is the one.
-bool StateOfFrame(uintptr_t frame, CONTEXT& context, const StackBounds& stack) {
+bool StateOfFrame(uintptr_t frame, CONTEXT& context, const FaultStackBounds& stack) {
   if (CaughtFaultContext != nullptr && CaughtFaultContext->Rbp == frame) {
     context = *CaughtFaultContext;
     return true;
@@ -104,7 +89,7 @@ bool StateOfFrame(uintptr_t frame, CONTEXT& context, const StackBounds& stack) {
 }  // namespace
 
 CallSite CallerOfRoutine() {
-  StackBounds stack = ThreadStack();
+  FaultStackBounds stack = WalkedStack();
   CONTEXT context;
   RtlCaptureContext(&context);
   // Here, then the routine that called us, then its caller.
@@ -113,7 +98,7 @@ CallSite CallerOfRoutine() {
 }
 
 int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
-  StackBounds stack = ThreadStack();
+  FaultStackBounds stack = WalkedStack();
   CONTEXT context;
   if (!StateOfFrame(reinterpret_cast<uintptr_t>(base), context, stack)) return 0;
   int count = 0;

@@ -11,23 +11,8 @@ namespace rtl {
 
 namespace {
 
-struct StackBounds {
-  uintptr_t Low;
-  uintptr_t Top;
-};
-
-// The stack the walk reads: the faulting thread's while a fault is being
-// reported (its report may run on another thread), else this thread's.
-StackBounds ThreadStack() {
-  if (CaughtFaultContext != nullptr) return StackBounds{CaughtFaultStack.Low, CaughtFaultStack.Top};
-  ULONG_PTR low = 0;
-  ULONG_PTR top = 0;
-  GetCurrentThreadStackLimits(&low, &top);
-  return StackBounds{low, top};
-}
-
 // The two words of a frame lie inside the stack.
-bool IsReadableFrame(const StackBounds& stack, uintptr_t frame) {
+bool IsReadableFrame(const FaultStackBounds& stack, uintptr_t frame) {
   return frame % alignof(void*) == 0 && frame >= stack.Low && stack.Top >= 2 * sizeof(void*) &&
          frame <= stack.Top - 2 * sizeof(void*);
 }
@@ -43,7 +28,7 @@ CallSite CallerOfRoutine() {
 }
 
 int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
-  StackBounds stack = ThreadStack();
+  FaultStackBounds stack = WalkedStack();
   int count = 0;
   uintptr_t frame = reinterpret_cast<uintptr_t>(base);
   while (count < capacity && IsReadableFrame(stack, frame)) {

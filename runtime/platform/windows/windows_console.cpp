@@ -14,6 +14,20 @@ wchar_t GlyphIn(uint32_t codePage, uint8_t byte) {
   return w;
 }
 
+// The byte a typed character is in the code page the driver shows.
+bool ShownCodePageByte(char16_t character, uint8_t& byte) {
+  WCHAR wide = character;
+  CHAR narrow = 0;
+  BOOL usedDefault = FALSE;
+  if (WideCharToMultiByte(WindowsConsole::kShownCodePage, WC_NO_BEST_FIT_CHARS, &wide, 1, &narrow,
+                          1, nullptr, &usedDefault) != 1 ||
+      usedDefault) {
+    return false;
+  }
+  byte = static_cast<uint8_t>(narrow);
+  return true;
+}
+
 }  // namespace
 
 wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
@@ -27,6 +41,7 @@ wchar_t CellCharacter(uint8_t byte, uint32_t codePage) {
 WindowsConsole::WindowsConsole(Handle input, Handle output)
     : input_(input),
       outputCalls_(output),
+      consoleKeys_(ShownCodePageByte),
       byteKeys_([this](uint8_t* bytes, size_t capacity) { return ReadBytes(bytes, capacity); }) {
   DWORD mode = 0;
   inputIsConsole_ = GetConsoleMode(input_, &mode) != 0;
@@ -79,7 +94,7 @@ bool WindowsConsole::GetNumberOfInputEvents(uint32_t& count) {
   }
   DWORD n = 0;
   if (!GetNumberOfConsoleInputEvents(input_, &n)) return false;
-  count = n;
+  count = n + (waitedRecord_ ? 1 : 0);
   return true;
 }
 
@@ -89,30 +104,32 @@ bool WindowsConsole::ReadInput(InputRecord& record) {
     record.EventType = InputEventType::Key;
     return byteKeys_.Take(record.KeyEvent);
   }
-  INPUT_RECORD r;
-  DWORD got = 0;
-  if (!ReadConsoleInputA(input_, &r, 1, &got) || got != 1) return false;
+  INPUT_RECORD r = waited_;
+  DWORD got = 1;
+  if (!waitedRecord_ && (!ReadConsoleInputW(input_, &r, 1, &got) || got != 1)) return false;
+  waitedRecord_ = false;
   record.EventType = InputEventType::Other;
   if (r.EventType != KEY_EVENT) return true;
   const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
-  ConsoleKey key{k.bKeyDown != 0,
-                 k.wRepeatCount,
-                 k.wVirtualKeyCode,
-                 k.wVirtualScanCode,
-                 static_cast<uint8_t>(k.uChar.AsciiChar),
-                 k.dwControlKeyState};
-  if (KeyEventFromConsole(key, record.KeyEvent)) record.EventType = InputEventType::Key;
+  ConsoleKey key{k.bKeyDown != 0,    k.wRepeatCount,      k.wVirtualKeyCode,
+                 k.wVirtualScanCode, k.uChar.UnicodeChar, k.dwControlKeyState};
+  if (consoleKeys_.Take(key, record.KeyEvent)) record.EventType = InputEventType::Key;
   return true;
 }
 
 void WindowsConsole::Sleep(uint32_t milliseconds) {
   frame_.Send();
   // Only input can make a key, so the wait for one lasts until the console
-  // has an input event: no look at the keyboard every millisecond, and no
-  // time spent while the user thinks. (Waiting on the input handle is also
-  // what makes Wine's console look at the terminal at all.)
+  // has an input record: no look at the keyboard every millisecond, and no
+  // time spent while the user thinks. The wait is a read of one record,
+  // which blocks until one comes, as ReadFile does at a wait for Enter; the
+  // record is the next one ReadInput takes. (A pending read is also what
+  // makes Wine's console look at the terminal at all.)
   if (inputIsConsole_) {
-    WaitForSingleObject(input_, INFINITE);
+    if (!waitedRecord_) {
+      DWORD got = 0;
+      waitedRecord_ = ReadConsoleInputW(input_, &waited_, 1, &got) && got == 1;
+    }
   } else {
     ::Sleep(milliseconds);
   }

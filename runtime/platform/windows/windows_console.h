@@ -5,18 +5,24 @@
 // (console/console_frame.h), when the program is about to wait. Where Wine's console on a terminal
 // differs from Windows', the difference is put right here:
 // - it counts no input events until something waits on the input handle, so
-//   the wait between looks at the keyboard is a wait on that handle;
+//   the wait for a key is a read of the input, which waits until a record
+//   comes;
 // - bytes 1 to 31 and 127 written into cells reach the terminal as controls
 //   and shift the rest of the row, so they are written as the glyphs the
 //   code page shows for them on a PC screen (☺, ♪, ⌂ ...), and byte 0, which
 //   Wine shows as "?", as the blank it is on a PC screen;
 // - its key events differ (see console_keys.h).
+// Keys are read as Unicode records (ReadConsoleInputW) and each character
+// becomes the driver's byte for it, so the console's input code page does not
+// decide what a typed character is: in one whose page is 65001 a single byte
+// can't even hold it. The console's own state stays as it was.
 // One difference no program can put right: Wine's console leaves the
 // terminal's signal keys on. Ctrl-Z is the terminal's job control and drops
 // what was typed with it, and Ctrl-\ makes Wine end the program with status
 // 0; on Windows both are keys (26, ignored by the line editor, and 28).
 // A standard input that is no console gives its bytes as keys (byte_keys.h),
 // and its end is the end of input.
+#include "platform/windows/win32.h"
 #include "console/byte_keys.h"
 #include "console/console.h"
 #include "console/console_frame.h"
@@ -50,6 +56,10 @@ class WindowsConsole final : public Console {
   ConsoleOutputCalls outputCalls_;
   ConsoleFrame frame_{outputCalls_};
   bool inputIsConsole_;
+  // The record the wait for a key read, not yet taken.
+  INPUT_RECORD waited_{};
+  bool waitedRecord_ = false;
+  ConsoleKeys consoleKeys_;
   ByteKeys byteKeys_;
 };
 

@@ -101,6 +101,14 @@ struct ReadKeyCase {
   std::vector<uint8_t> bytes;  // what ReadKey gives, in order
 };
 
+void QueueRepeated(MemoryConsole& console, uint16_t virtualKey, uint16_t scanCode, uint8_t ch,
+                   uint32_t state, uint16_t repeats) {
+  InputRecord record;
+  record.EventType = InputEventType::Key;
+  record.KeyEvent = KeyEventRecord{true, repeats, virtualKey, scanCode, ch, state};
+  console.QueueEvent(record);
+}
+
 constexpr uint16_t kVkShift = 16, kVkControl = 17, kVkAlt = 18, kVkCapsLock = 20, kVkNumLock = 144,
                    kVkScrollLock = 145;
 
@@ -167,6 +175,46 @@ TEST(ReadKey, GivesCharactersAndExtendedKeys) {
          c.QueueText("k");
        },
        {0, 157, 0, 151, 'k'}},
+      // A console merges a held key's repeats into one record when the
+      // program reads more slowly than the key repeats.
+      {"RepeatCountTypesTheKeyThatManyTimes",
+       [](MemoryConsole& c) {
+         QueueRepeated(c, 'A', 30, 'a', 0, 3);
+         c.QueueText("b");
+       },
+       {'a', 'a', 'a', 'b'}},
+      {"RepeatedExtendedKey",
+       [](MemoryConsole& c) { QueueRepeated(c, 0x25, 75, 0, ENHANCED_KEY, 2); },
+       {0, 75, 0, 75}},
+      {"RepeatedKeypadDigitWithAlt",
+       [](MemoryConsole& c) {
+         c.QueueKeyDown(kVkAlt, 56, 0, kAlt);
+         QueueRepeated(c, 0x61, 79, 0, kAlt, 3);  // keypad 1, three times: 111
+         c.QueueKeyUp(kVkAlt, 56, 0, 0);
+       },
+       {'o'}},
+      {"RepeatCountZeroIsOneKey",
+       [](MemoryConsole& c) { QueueRepeated(c, 'A', 30, 'a', 0, 0); },
+       {'a'}},
+      // AltGr (right Alt with left Ctrl) types characters, even on the
+      // keypad; it never starts a code typed there.
+      {"AltGrWithTheKeypadTypesItsCharacter",
+       [](MemoryConsole& c) {
+         c.QueueKeyDown(kVkControl, 29, 0, kCtrl);
+         c.QueueKeyDown(kVkAlt, 56, 0, kAltGr | kCtrl | ENHANCED_KEY);
+         c.QueueKeyDown(0x66, 77, '6', kAltGr | kCtrl | NUMLOCK_ON);
+         c.QueueKeyDown(0x65, 76, '5', kAltGr | kCtrl | NUMLOCK_ON);
+         c.QueueKeyUp(kVkAlt, 56, 0, kCtrl | ENHANCED_KEY);
+         c.QueueKeyUp(kVkControl, 29, 0, 0);
+       },
+       {'6', '5'}},
+      {"AltGrCharacterWhileAltGrIsHeldDown",
+       [](MemoryConsole& c) {
+         c.QueueKeyDown(kVkAlt, 56, 0, kAltGr | kCtrl | ENHANCED_KEY);
+         c.QueueKeyDown('7', 8, '{', kAltGr | kCtrl);
+         c.QueueKeyUp(kVkAlt, 56, 0, kCtrl | ENHANCED_KEY);
+       },
+       {'{'}},
       {"TwoKeysInOrder",
        [](MemoryConsole& c) {
          c.QueueKey(NamedKey::Right);
