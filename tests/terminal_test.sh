@@ -330,6 +330,11 @@ EOF
     finish 0
     sign_shown
     only_rows 11 12
+    # A pipe has no clock: a sequence its writer sends in two parts, with a
+    # pause after the Esc, is still one sequence (Left), never the Esc key.
+    start bash -c "{ printf 'ab\\033'; sleep 0.3; printf '[DX\\n'; } | '$signshow'"
+    finish 0
+    expect_eq "row 13, a sequence split by a pause" "aX" "$(row 13)"
     ;;
 
   pipes)
