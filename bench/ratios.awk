@@ -3,6 +3,10 @@
 # peer's with the ratio ours / peer, sorted by <what> (the cases may run in
 # any order). Only the median of the repetitions is read when there are
 # repetitions.
+# Times below 10 ns (a step of a chain, a short token) with two decimals.
+function ns(t) {
+  return sprintf(t < 10 ? "%.2f" : "%.1f", t)
+}
 function trim_suffix(name) {
   if (name ~ /_(mean|stddev|cv)$/) return ""
   sub(/_median$/, "", name)
@@ -54,7 +58,7 @@ BEGIN { count = 0 }
 END {
   for (i = 1; i <= count; ++i) {
     what = order[i]
-    line = sprintf("%-58s ours %9.1f ns", what, ours[what])
+    line = sprintf("%-58s ours %9s ns", what, ns(ours[what]))
     n = split(substr(peers[what], 2), names, SUBSEP)
     # Peers in the order of their names, whatever order they ran in.
     for (j = 2; j <= n; ++j) {
@@ -65,7 +69,7 @@ END {
     for (j = 1; j <= n; ++j) {
       t = peertime[what, names[j]]
       ratio = (t > 0 && (what in ours)) ? sprintf("%.2fx", ours[what] / t) : "-"
-      line = line sprintf("   %s %.1f ns: %s", names[j], t, ratio)
+      line = line sprintf("   %s %s ns: %s", names[j], ns(t), ratio)
     }
     print line
   }

@@ -4,8 +4,9 @@
 //
 // The chain: Q1 is the value, Qk+1 is Qk / 10 rounded to the 64-bit
 // significand, while Qk exceeds the bound just below 1. Each division is off
-// by at most 2^-64 of its result, so Qj lies within a factor (1 ± g) of the
-// exact value / 10^(j-1), with g below (j - 1) × 2^-64 × (1 + 2^-40). The
+// by at most 2^-64 × 2^63 / M of its result, M its significand, so Qj lies
+// within a factor (1 ± g) of the exact value / 10^(j-1), with g below the
+// chain's rounding bound for j - 1 steps (chain_rounding_bound.h). The
 // digits the chain writes for its top quotients are int(Qj) − 10 × int(Qj+1),
 // and the next quotient decides the rounding. When no quotient that the
 // errors allow comes near a whole number, the top quotients' whole parts are
@@ -14,6 +15,9 @@
 // 64 fraction bits.
 #include "integer_part_digits.h"
 
+#include <bit>
+
+#include "chain_rounding_bound.h"
 #include "powers_of_ten.h"
 
 namespace rtl {
@@ -25,6 +29,36 @@ constexpr int32_t MostDigits = 17;
 constexpr int32_t StoredQuotients = 18;
 constexpr uint128 One = uint128{1} << 64;
 
+// log2 of a figure from its binary exponent and top bits, linear between
+// powers of two: below the true one by 0.086 at most.
+double LeastLog2(uint64_t significand, int32_t binaryExponent) {
+  return binaryExponent + static_cast<double>(significand >> 11) * 0x1p-52 - 1;
+}
+
+constexpr double Log10Of2 = 0.30102999566398120;
+constexpr double Log10Of2Point5 = 0.39794000867203761;
+
+// Whether every X of the value's decimal mantissa needs a margin of 2.5
+// units or more, with a margin of X × (steps / 256 + 2) × 2^-64: so before
+// the scaling, from logarithms, where X = m × 10^count for the mantissa m.
+// The mantissa's logarithm is taken low (by 0.026 at most), the largest X's
+// high, so a value is declined here only where the tests below would decline
+// it; one whose low logarithm wrapped below a whole number is let through.
+bool MarginTooWide(uint64_t significand, int32_t binaryExponent, int32_t count, uint64_t steps256) {
+  const double mantissaLog = [&] {
+    const double log10Value = LeastLog2(significand, binaryExponent) * Log10Of2;
+    return log10Value - static_cast<double>(static_cast<int64_t>(log10Value));
+  }();
+  const uint64_t perStep = steps256 + ChainRoundingSlack;
+  const int top = static_cast<int>(std::bit_width(perStep)) - 1;
+  const double perStepLog2 = LeastLog2(perStep << (63 - top), top);
+  // X × perStep / 256 × 2^-64 ≥ 2.5 ⟺ log10 X ≥ log10 2.5 + 72 log10 2 − log10 perStep.
+  const double largestMantissaLog = Log10Of2Point5 + (72 - perStepLog2) * Log10Of2 - count;
+  if (largestMantissaLog < 0) return true;
+  constexpr double WrapGuard = 0.03;
+  return mantissaLog >= largestMantissaLog + 1e-9 && mantissaLog < 1 - WrapGuard;
+}
+
 }  // namespace
 
 bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t budget,
@@ -34,6 +68,13 @@ bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t bu
   // number is the (n − count)-th quotient, X = value / 10^(n − count − 1),
   // which must lie between oneBound × 10^count and oneBound × 10^(count + 1).
   int32_t decimalExponent = static_cast<int32_t>((int64_t{binaryExponent} * 78913) >> 18);
+  // Past a margin of 2.5 units no X passes the tests below (its last digit
+  // would lie more than the margin from 0, 5 and 10), and the margin is at
+  // least X units for each step of the chain's rounding bound.
+  const int32_t leastQuotients = decimalExponent > 1 ? decimalExponent - 1 : 0;
+  if (MarginTooWide(significand, binaryExponent, count, ChainRoundingBound(leastQuotients))) {
+    return false;
+  }
   const uint128 lowest = static_cast<uint128>(oneBoundSignificand) * PowersOfTen[count];
   const uint128 highest = static_cast<uint128>(oneBoundSignificand) * PowersOfTen[count + 1];
   uint128 x = 0;
@@ -59,9 +100,11 @@ bool LargeIntegerDigits(uint64_t significand, int32_t binaryExponent, int32_t bu
   // How far any of the quotients involved may lie from the exact figure,
   // measured in units of X's last fraction bit.
   const uint64_t whole = static_cast<uint64_t>(x >> 64);
-  const uint128 drift = static_cast<uint128>(whole + 1) * static_cast<uint64_t>(quotients + 2);
+  const uint128 drift =
+      ((static_cast<uint128>(whole + 1) * (ChainRoundingBound(quotients) + ChainRoundingSlack)) >>
+       8) +
+      1;
   const uint128 margin = drift + (drift >> 8) + (x >> 100) + 4;
-  if (margin >= One / 2) return false;
 
   // The quotient count: the top quotient above oneBound, the one after it not.
   if (x - margin <= lowest || x + margin > highest) return false;

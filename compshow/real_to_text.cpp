@@ -2,12 +2,17 @@
 // long double, the x87 80-bit extended format: every sum, product and
 // quotient is rounded to extended before it is used or compared, which is
 // what the digit and rounding rules below are tuned for.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "chain_rounding_bound.h"
+#include "exact_value.h"
 #include "integer_part_digits.h"
+#include "powers_of_ten.h"
+#include "quotient_chain.h"
 #include "real_to_text.h"
 #include "tenth_scaling.h"
 #include "uint128.h"
@@ -24,17 +29,27 @@ struct RealKindRow {
   int32_t MinLength;       // the narrowest field the scientific layout is given
   int32_t ExpLength;       // "E", the exponent's sign and its zero-filled digits
   long double Correction;  // nudges a value up past its rounding bound
+  // The bounds 1 − correction and 0.1 − correction, rounded to extended as
+  // the processor rounds them; the compiler's figures are those. Read from
+  // the table, not computed, their bits need no trip through a store.
+  long double OneBound;
+  long double TenthBound;
 };
+
+constexpr RealKindRow Row(int32_t maxLength, int32_t minLength, int32_t expLength,
+                          long double correction) {
+  return {maxLength, minLength, expLength, correction, 1.0L - correction, 0.1L - correction};
+}
 
 // Comp is widened from a 64-bit integer and shares the double's correction.
 constexpr RealKindRow RealKindRows[] = {
-    {16, 8, 4, 1.1920928955e-07L},   // single
-    {22, 9, 5, 2.2204460493e-16L},   // double
-    {25, 10, 6, 1.0842021725e-19L},  // Extended
-    {25, 10, 6, 1.0842021725e-19L},  // 3
-    {23, 10, 6, 2.2204460493e-16L},  // Comp
-    {25, 10, 0, 1.0842021725e-19L},  // 5
-    {25, 10, 6, 1.0842021725e-19L},  // 6
+    Row(16, 8, 4, 1.1920928955e-07L),   // single
+    Row(22, 9, 5, 2.2204460493e-16L),   // double
+    Row(25, 10, 6, 1.0842021725e-19L),  // Extended
+    Row(25, 10, 6, 1.0842021725e-19L),  // 3
+    Row(23, 10, 6, 2.2204460493e-16L),  // Comp
+    Row(25, 10, 0, 1.0842021725e-19L),  // 5
+    Row(25, 10, 6, 1.0842021725e-19L),  // 6
 };
 
 constexpr int MaxTextLength = MaxFieldLength;
@@ -42,27 +57,6 @@ constexpr int SignSlot = 1;
 constexpr int CarrySlot = 2;
 // The largest exponent that the fixed layout still writes out in full.
 constexpr int32_t MaxFixedExponent = 35;
-// The integer part keeps only its most significant quotients.
-constexpr int StoredQuotients = 18;
-
-// int(x): truncation toward zero. From 2^63 up every extended value is a
-// whole number; below it, adding and taking away 2^63 rounds to a whole
-// number under the round-to-nearest control, and one step back where that
-// went up makes it a truncation. Both steps are exact, and they spare the two
-// control-word loads around a truncating instruction in every digit.
-long double Int(long double x) {
-  constexpr long double wholeFrom = 0x1p63L;
-  const long double m = x < 0 ? -x : x;
-  if (!(m < wholeFrom)) return x;
-  long double t = (m + wholeFrom) - wholeFrom;
-  if (t > m) t = t - 1;
-  return x < 0 ? -t : t;
-}
-
-// frac(x), exact.
-long double Frac(long double x) {
-  return x - Int(x);
-}
 
 // Exact powers of ten for the rounding term: every one up to 10^27 has a
 // significand that fits 64 bits, so each equals the product of that many
@@ -71,6 +65,14 @@ constexpr long double ExactPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1
                                             1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                             1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
                                             1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// The rounding terms R = 0.5 / 10^P, rounded as the processor rounds the
+// quotient; the compiler's figures are those.
+constexpr auto HalfUnits = [] {
+  std::array<long double, std::size(ExactPowersOfTen)> halves{};
+  for (size_t p = 0; p < halves.size(); ++p) halves[p] = 0.5L / ExactPowersOfTen[p];
+  return halves;
+}();
 
 // The digits with the sign and carry slots in front, addressed from 1 like
 // the positions the digit rules talk about.
@@ -133,20 +135,26 @@ ExtendedBits BitsOf(const long double& value) {
 constexpr int32_t ExponentBias = 16383;
 constexpr uint64_t IntegerBit = uint64_t{1} << 63;
 
-// A finite, non-negative extended value as F × 2^Scale, exactly. The digit
-// steps below work on this form with integer operations that give the same
-// bits as the x87 instructions: a truncation is a mask, and a product by ten
-// is rounded to 64 significant bits, to nearest with ties to even.
-struct ExactValue {
-  uint64_t F;
-  int32_t Scale;
-};
+// The digit steps work on values as F × 2^Scale (exact_value.h) with integer
+// operations that give the same bits as the x87 instructions: a truncation is
+// a mask, and a product by ten is rounded to 64 significant bits, to nearest
+// with ties to even.
+using rtl::ExactOf;
 
-ExactValue ExactOf(const long double& a) {
-  const ExtendedBits bits = BitsOf(a);
+ExactValue ExactOf(const ExtendedBits& bits) {
   // A denormal (and a pseudo-denormal) has the scale of the smallest normal.
   const int32_t biased = bits.Exponent == 0 ? 1 : bits.Exponent;
   return {bits.Significand, biased - ExponentBias - 63};
+}
+
+// Zero as an ExactValue that the digit steps take as it is.
+constexpr ExactValue Zero = {0, -64};
+
+// frac(x) of a normal x, exact, normal or zero.
+ExactValue FractionOf(ExactValue x) {
+  if (x.Scale >= 0) return Zero;
+  if (x.Scale <= -64) return x;
+  return Normalized({x.F & ((uint64_t{1} << -x.Scale) - 1), x.Scale});
 }
 
 // The whole part of a value below 2^63, which has a negative scale whenever
@@ -165,9 +173,12 @@ bool IsWhole(ExactValue x) {
 // scale is at most −60 and the fraction is all of F's bits below the point.
 ExactValue TenTimesFraction(ExactValue x) {
   const uint64_t fraction = x.Scale <= -64 ? x.F : x.F & ((uint64_t{1} << -x.Scale) - 1);
+  // Exact while it fits 64 bits: from a scale of 2^-60 up that is every
+  // step, so most digits take this way, whose product is two additions.
+  constexpr uint64_t MostTimesTen = UINT64_MAX / 10;
+  if (fraction <= MostTimesTen) return {fraction * 10, x.Scale};
   const uint128 product = static_cast<uint128>(fraction) * 10;
   const uint64_t high = static_cast<uint64_t>(product >> 64);
-  if (high == 0) return {static_cast<uint64_t>(product), x.Scale};
   // 65 to 68 bits: drop the lowest ones, to nearest, ties to even.
   const int dropped = static_cast<int>(std::bit_width(high));
   uint128 kept = product >> dropped;
@@ -182,7 +193,7 @@ ExactValue TenTimesFraction(ExactValue x) {
 // the next quotient. q lies within a few units of its last place of h or
 // above it, and below 2h, so the difference is exact and its truncation
 // follows from q's whole part.
-int64_t DigitOfQuotient(ExactValue q, uint64_t h) {
+[[gnu::always_inline]] inline int64_t DigitOfQuotient(ExactValue q, uint64_t h) {
   const uint64_t whole = WholeOf(q);
   if (whole >= h) return static_cast<int64_t>(whole - h);
   return static_cast<int64_t>(whole + (IsWhole(q) ? 0 : 1)) - static_cast<int64_t>(h);
@@ -191,10 +202,8 @@ int64_t DigitOfQuotient(ExactValue q, uint64_t h) {
 // The digits that the chain of quotients gives, taken from the value's own
 // digits or from one scaling where that is proved to give the same; false
 // where it is not.
-bool ScaledIntPart(DigitState& s, const long double& q, long double oneBound) {
-  const ExtendedBits bits = BitsOf(q);
+bool ScaledIntPart(DigitState& s, const ExtendedBits& bits, uint64_t bound) {
   const int32_t binaryExponent = bits.Exponent - ExponentBias;
-  const uint64_t bound = BitsOf(oneBound).Significand;
   LeadingDigits lead;
   if (binaryExponent < 59) {
     if (!ModerateIntegerDigits(bits.Significand, binaryExponent, s.Budget, bound, lead)) {
@@ -219,88 +228,56 @@ bool ScaledIntPart(DigitState& s, const long double& q, long double oneBound) {
   return true;
 }
 
-// Digits of the integer part of `q` (not negative), most significant first,
-// from the successive quotients by 10. Digits past the budget are not
-// written: the next one alone decides whether the last written rounds up.
-// A quotient of the chain as significand and binary exponent: M × 2^(E − 63).
-struct Quotient {
-  uint64_t M;
-  int32_t E;
-};
-
-// q / 10 as the processor rounds it, on the significand: q / 10 is
-// M × 2^s / 5 × 2^(E − 1 − s), with s = 2 or 3 so that the new significand
-// keeps its top bit, and rounding M × 2^s / 5 to nearest is taking
-// (M × 2^s + 2) / 5 down, as a fifth is never a tie.
-//
-// One product gives both: y = M × C / 2^64 with C = (2^66 + 1) / 5 is
-// 4M/5 + e, e = M / (5 × 2^64) in [0.1, 0.2), so its whole part H is that of
-// 4M/5, and its fraction L is f + e, f the fraction of 4M/5 (a multiple of
-// 0.2). (4M + 2) / 5 taken down is H + (f ≥ 0.6), used from M ≥ 1.25 × 2^63
-// on, where e ≥ 0.125: that is y + 0.35 taken down, as L then lies in
-// [0.525, 0.6) or [0.725, 0.8) on either side of 0.65. (8M + 2) / 5 taken
-// down is 2H + (f ≥ 0.4) + (f ≥ 0.8), used below, where e < 0.125: that is
-// 2y + 0.25 taken down, as 2L lies in [0.6, 0.65), [1, 1.05), [1.4, 1.45) or
-// [1.8, 1.85) around 0.75, 1.75; there y is below 2^63. Which of the two
-// applies follows the binary exponents of value / 10^k, a pattern the branch
-// predictor learns; a choice without a branch measured slower.
-Quotient TenthOf(Quotient q) {
-  constexpr uint64_t FiveFourths = uint64_t{5} << 61;
-  constexpr uint64_t FourFifths = 0xCCCCCCCCCCCCCCCD;  // (2^66 + 1) / 5
-  constexpr uint128 Point35 = 0x599999999999999A;      // 0.35 × 2^64
-  constexpr uint128 Point25 = uint128{1} << 62;        // 0.25 × 2^64
-  const uint128 y = static_cast<uint128>(q.M) * FourFifths;
-  if (q.M >= FiveFourths) return {static_cast<uint64_t>((y + Point35) >> 64), q.E - 3};
-  return {static_cast<uint64_t>(((y << 1) + Point25) >> 64), q.E - 4};
-}
-
 ExactValue ExactOf(Quotient q) {
   return {q.M, q.E - 63};
 }
 
-// The chain from q while the quotient exceeds the bound (a figure in
-// [1/2, 1) given by its significand); returns the number of quotients, the
-// last ones of which are kept in `quotients`, quotient j at (j − 1) % 18.
-// A function of its own keeps the chain in registers.
-[[gnu::noinline]] int QuotientChain(Quotient q, uint64_t bound,
-                                    Quotient (&quotients)[StoredQuotients]) {
-  int count = 0;
-  // A quotient of 2^64 or more has at least 19 after it, so it is never one
-  // of those kept: that part of the chain only counts.
-  for (; q.E >= 64; q = TenthOf(q)) ++count;
-  for (; q.E >= 0 || (q.E == -1 && q.M > bound); q = TenthOf(q)) {
-    quotients[count % StoredQuotients] = q;
-    ++count;
-  }
-  return count;
-}
-
-void GetIntPart(DigitState& s, const long double& a, long double oneBound) {
-  if (a >= 1 && ScaledIntPart(s, a, oneBound)) return;
-  // The chain of divisions by ten, while the quotient exceeds oneBound (a
-  // figure in [1/2, 1)), taken on the significands.
-  const ExtendedBits bits = BitsOf(a);
-  const uint64_t bound = BitsOf(oneBound).Significand;
+// Digits of the integer part of `a` (not negative), most significant first,
+// from the successive quotients by 10. Digits past the budget are not
+// written: the next one alone decides whether the last written rounds up.
+// `bits` are those of the value, `bound` the significand of oneBound, a
+// figure in [1/2, 1).
+void GetIntPart(DigitState& s, const ExtendedBits& bits, uint64_t bound) {
+  if (bits.Exponent >= ExponentBias && ScaledIntPart(s, bits, bound)) return;
+  // The chain of divisions by ten, while the quotient exceeds oneBound,
+  // taken on the significands.
   Quotient quotients[StoredQuotients];
   const int count =
       QuotientChain({bits.Significand, bits.Exponent - ExponentBias}, bound, quotients);
   if (count == 0) return;
-  auto quotient = [&](int j) { return quotients[(j - 1) % StoredQuotients]; };
 
   s.Exponent = count - 1;
   const int usable = count > StoredQuotients ? StoredQuotients - 1 : count;
   uint64_t h = 0;
   int j = count;
-  while (s.Budget > 0 && count - j < usable) {
-    const ExactValue q = ExactOf(quotient(j));
-    PutDigit(s, DigitOfQuotient(q, h));
-    --s.Budget;
-    h = WholeOf(q) * 10;
+  int slot = (count - 1) % StoredQuotients;  // where quotient j is kept
+  auto next = [&] {
     --j;
+    slot = slot == 0 ? StoredQuotients - 1 : slot - 1;
+  };
+  // The digits in a local run, as the text's own counters would be read
+  // back from memory after every store into it.
+  int last = s.Last;
+  int32_t budget = s.Budget;
+  while (budget > 0 && count - j < usable) {
+    const ExactValue q = ExactOf(quotients[slot]);
+    const int64_t digit = DigitOfQuotient(q, h);
+    ++last;
+    if (digit == 10) {
+      s.Text[last] = '0';
+      RoundStr(s.Text, last - 1);
+    } else {
+      s.Text[last] = static_cast<char>('0' + digit);
+    }
+    --budget;
+    h = WholeOf(q) * 10;
+    next();
   }
+  s.Last = last;
+  s.Budget = budget;
   if (j >= 1) {  // stopped before the units digit
     s.Budget = -1;
-    if (DigitOfQuotient(ExactOf(quotient(j)), h) >= 5) RoundStr(s.Text, s.Last);
+    if (DigitOfQuotient(ExactOf(quotients[slot]), h) >= 5) RoundStr(s.Text, s.Last);
   }
 }
 
@@ -318,29 +295,16 @@ const char* SpecialText(const ExtendedBits& bits) {
   return nullptr;
 }
 
-// Multiplies by 10 until `a` (not 0) reaches `bound`, counting the steps.
-// A loop of its own keeps `a` in a register: in the caller it would live in
-// memory, a store and a load in every step.
-[[gnu::noinline]] long double ScaleToTenth(long double a, long double bound, int32_t& steps) {
-  int32_t count = 0;
-  while (a < bound) {
-    a = a * 10;
-    ++count;
-  }
-  steps = count;
-  return a;
-}
-
 // The budget's digits of `a`, a fraction, after the nudge and the rounding
 // term; a carry out of them goes to the digit before, or the carry slot.
-void FractionDigits(DigitState& s, long double a, int kindCode, long double correction) {
-  const long double half = 0.5L / ExactPowersOfTen[s.Budget];
-  if (kindCode != RealSingle) a = a + a * correction;
-  if (a >= half) a = a + half;
-  // Stored once: the loops above keep `a` in a register only while
-  // nothing takes its address.
-  const long double start = a;
-  ExactValue x = ExactOf(start);
+// `a` is normal or zero.
+void FractionDigits(DigitState& s, ExactValue a, int kindCode, const RealKindRow& row) {
+  if (a.F != 0) {
+    const ExactValue half = ExactOf(HalfUnits[s.Budget]);
+    if (kindCode != RealSingle) a = SumOf(a, ProductOf(a, ExactOf(row.Correction)));
+    if (NotBelow(a, half)) a = SumOf(a, half);
+  }
+  ExactValue x = a.F == 0 ? Zero : a;
   if (WholeOf(x) == 1) RoundStr(s.Text, s.Last);
   for (int32_t i = 0; i < s.Budget; ++i) {
     x = TenTimesFraction(x);
@@ -352,10 +316,45 @@ void FractionDigits(DigitState& s, long double a, int kindCode, long double corr
 // certain; above it the chain of multiplications is as quick.
 constexpr long double FarBelowATenth = 1e-30L;
 
-bool ScaledTenthRange(const long double& a, long double tenthBound, TenthRange& range) {
-  const ExtendedBits bits = BitsOf(a);
+// Two values more than 1.1 units of the last of `digits` digits apart (up to
+// 17, where the few rounded products that start the digits move them by
+// hundredths of a unit at most) have different digits. The difference is
+// `units` × 2^scale, and 2^-scale at most 2^80.
+constexpr int32_t MostResolvedDigits = 17;
+
+bool DigitsApart(uint128 units, int32_t scale, int32_t digits) {
+  if (digits > MostResolvedDigits || scale > 0 || scale < -80) return false;
+  return units * PowersOfTen[digits] * 10 > static_cast<uint128>(11) << -scale;
+}
+
+// Where the chain takes so many steps that the range of its possible ends is
+// certain to hold values of different `digits` digits, the range is not
+// worth computing: it spans at least twice the chain's rounding bound times
+// 2^-64 of a chain ending at a tenth, 0.1 × 2^-63 × bound / 256, more than
+// bound / 2^75; and the value 2^e takes at least (−e − 1) × log10(2) − 1
+// steps.
+bool RangeTooWide(int32_t binaryExponent, int32_t digits) {
+  const int32_t steps = static_cast<int32_t>((int64_t{-binaryExponent - 1} * 78913) >> 18) - 2;
+  if (steps <= 0) return false;
+  return DigitsApart(ChainRoundingBound(steps), -75, digits);
+}
+
+// Whether the ends of a range (normal, High at most a binade above Low) lie
+// too far apart for the digits asked for.
+bool EndsApart(const TenthRange& range, int32_t digits) {
+  const int32_t apart = range.High.Scale - range.Low.Scale;
+  if (apart < 0 || apart > 1) return true;
+  const uint128 width = (static_cast<uint128>(range.High.F) << apart) - range.Low.F;
+  return DigitsApart(width, range.Low.Scale, digits);
+}
+
+// `digits` is the number asked for in the scientific layout, where leading
+// zeros take none of them; negative for the fixed layout.
+bool ScaledTenthRange(const ExtendedBits& bits, const long double& tenthBound, int32_t digits,
+                      TenthRange& range) {
   const ExtendedBits bound = BitsOf(tenthBound);
   if (bits.Exponent == 0) return false;  // a denormal's steps round coarser
+  if (digits >= 0 && RangeTooWide(bits.Exponent - ExponentBias, digits)) return false;
   return ScaleToTenthRange(bits.Significand, bits.Exponent - ExponentBias, bound.Significand,
                            bound.Exponent - ExponentBias, range);
 }
@@ -366,15 +365,16 @@ bool ScaledTenthRange(const long double& a, long double tenthBound, TenthRange& 
 // where the least and the greatest value the chain can end with give the
 // same digits, so does the value it ends with. False where they differ.
 bool FractionDigitsOfRange(DigitState& s, const TenthRange& range, int kindCode,
-                           long double correction) {
+                           const RealKindRow& row) {
+  if (EndsApart(range, s.Budget)) return false;
   DigitState low, high;
   for (DigitState* trial : {&low, &high}) {
     trial->Text[CarrySlot] = s.Text[CarrySlot];
     trial->Last = s.Last;
     trial->Budget = s.Budget;
   }
-  FractionDigits(low, range.Low, kindCode, correction);
-  FractionDigits(high, range.High, kindCode, correction);
+  FractionDigits(low, range.Low, kindCode, row);
+  FractionDigits(high, range.High, kindCode, row);
   const size_t written = static_cast<size_t>(low.Last) - CarrySlot + 1;
   if (std::memcmp(low.Text.Chars + CarrySlot, high.Text.Chars + CarrySlot, written) != 0) {
     return false;
@@ -392,32 +392,34 @@ int FirstDigit(DigitState& s) {
   return CarrySlot;
 }
 
-// The digits of `a` (not negative) with the carry slot in front, and their
-// exponent. `decimals` is negative for the scientific layout. Afterwards the
-// digits stand at 2..Last, the carry slot's "1" included when a carry
-// reached it, or at 3..Last.
-int MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
+// The digits of the value whose bits (its sign aside) are `bits`, with the
+// carry slot in front, and their exponent. `decimals` is negative for the
+// scientific layout. Afterwards the digits stand at 2..Last, the carry slot's
+// "1" included when a carry reached it, or at 3..Last.
+int MakeDigits(DigitState& s, const ExtendedBits& bits, int32_t decimals, int kindCode,
                const RealKindRow& row) {
-  const long double correction = row.Correction;
-  const long double oneBound = 1.0L - correction;
-  const long double tenthBound = 0.1L - correction;
-
   s.Text[SignSlot] = ' ';
   s.Text[CarrySlot] = '0';
   s.Last = CarrySlot;
   s.Exponent = 0;
 
-  GetIntPart(s, a, oneBound);
-  if (a > oneBound) a = Frac(a);
+  const ExactValue oneBound = ExactOf(row.OneBound);
+  GetIntPart(s, bits, oneBound.F);
+  // Digits of the integer part that used up the budget leave the fraction
+  // nothing to do.
+  if (s.Budget < 0 && s.Last > CarrySlot) return FirstDigit(s);
+  ExactValue a = Normalized(ExactOf(bits));
+  if (a.F != 0 && !NotBelow(oneBound, a)) a = FractionOf(a);
   if (decimals >= 0 && s.Budget > decimals) s.Budget = decimals;
 
-  if (s.Last == CarrySlot && a != 0) {
+  if (s.Last == CarrySlot && a.F != 0) {
     // Leading zeros after the point use up decimals in the fixed layout only.
     TenthRange range;
-    if (a < FarBelowATenth && ScaledTenthRange(a, tenthBound, range)) {
+    if (!NotBelow(a, ExactOf(FarBelowATenth)) &&
+        ScaledTenthRange(bits, row.TenthBound, decimals < 0 ? s.Budget : -1, range)) {
       s.Exponent -= range.Steps + 1;
       if (decimals >= 0) s.Budget -= range.Steps;
-      if (s.Budget < 0 || FractionDigitsOfRange(s, range, kindCode, correction)) {
+      if (s.Budget < 0 || FractionDigitsOfRange(s, range, kindCode, row)) {
         return FirstDigit(s);
       }
       // Too near a rounding bound: the chain decides.
@@ -425,12 +427,12 @@ int MakeDigits(DigitState& s, long double a, int32_t decimals, int kindCode,
       if (decimals >= 0) s.Budget += range.Steps;
     }
     int32_t zeros = 0;
-    a = ScaleToTenth(a, tenthBound, zeros);
+    a = ScaleToTenth(a, ExactOf(row.TenthBound), zeros);
     s.Exponent -= zeros + 1;
     if (decimals >= 0) s.Budget -= zeros;
   }
 
-  if (s.Budget >= 0) FractionDigits(s, a, kindCode, correction);
+  if (s.Budget >= 0) FractionDigits(s, a, kindCode, row);
   return FirstDigit(s);
 }
 
@@ -443,10 +445,16 @@ struct OutText {
     if (Length < MaxTextLength) Chars[Length++] = c;
   }
   void Append(const char* from, int count) {
-    for (int i = 0; i < count; ++i) Append(from[i]);
+    const int kept = count < MaxTextLength - Length ? count : MaxTextLength - Length;
+    if (kept <= 0) return;
+    std::memcpy(Chars + Length, from, static_cast<size_t>(kept));
+    Length += kept;
   }
   void AppendRepeated(char c, int count) {
-    for (int i = 0; i < count; ++i) Append(c);
+    const int kept = count < MaxTextLength - Length ? count : MaxTextLength - Length;
+    if (kept <= 0) return;
+    std::memset(Chars + Length, c, static_cast<size_t>(kept));
+    Length += kept;
   }
 };
 
@@ -522,7 +530,7 @@ int RealToFieldChars(char (&field)[MaxFieldLength], int32_t width, int32_t decim
       if (0 <= w && w < row.MinLength) w = row.MinLength;
       if (0 < w && w < row.MaxLength) s.Budget = w - row.ExpLength - 2;
     }
-    const int first = MakeDigits(s, std::fabs(value), d, kindCode, row);
+    const int first = MakeDigits(s, bits, d, kindCode, row);
     if (bits.Negative) s.Text[SignSlot] = '-';
 
     if (d < 0 || s.Exponent > MaxFixedExponent) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "chain_rounding_bound.h"
 #include "powers_of_ten.h"
 
 namespace rtl {
@@ -21,23 +22,58 @@ int LeadingZeros(uint128 x) {
 }
 
 // x × 2^-124 (x not 0) as an extended value, rounded down or up.
-long double ExtendedOf(uint128 x, bool up) {
+ExactValue ExtendedOf(uint128 x, bool up) {
   const int zeros = LeadingZeros(x);
   const uint128 normal = x << zeros;
   uint64_t significand = static_cast<uint64_t>(normal >> 64);
-  int32_t binaryExponent = 3 - zeros;
+  int32_t scale = 3 - zeros - 63;
   if (up && static_cast<uint64_t>(normal) != 0 && ++significand == 0) {
     significand = uint64_t{1} << 63;
-    ++binaryExponent;
+    ++scale;
   }
-  const uint16_t top = static_cast<uint16_t>(binaryExponent + ExponentBias);
-  long double value = 0;
-  std::memcpy(&value, &significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&value) + 8, &top, 2);
-  return value;
+  return {significand, scale};
+}
+
+// a × 10 as the processor rounds it, on the significand: 10M has 67 bits
+// below 0.8 × 2^64 and 68 from there, so the product's significand is 10M / 8
+// or 10M / 16 rounded to nearest, ties to even. 10M / 8 is M + M / 4, and
+// taking M / 4 down leaves a quarter to round from the two bits below it and
+// the one above (the parity): 1 for the bit patterns 3, 6 and 7 of M's last
+// three. 10M / 16 is M / 2 + M / 8 with those taken down, which leaves one to
+// add for an odd M and for 6, 12 and 14 in its last four bits (4 and 12 are
+// the ties, which go to the even result). Each step is four additions, shifts and masks
+// deep, against an x87 multiplication's longer latency; the choice of the two
+// follows the binary exponents of value × 10^k, a pattern the branch
+// predictor learns.
+ExactValue TenTimes(ExactValue a) {
+  constexpr uint64_t SixtyEightBitsFrom = 0xCCCCCCCCCCCCCCCD;
+  constexpr uint32_t RoundUpOfEighths = 0xC8;       // last three bits 3, 6, 7
+  constexpr uint32_t RoundUpOfSixteenths = 0xFAEA;  // odd ones, 6, 12 and 14
+  if (a.F < SixtyEightBitsFrom) {
+    return {a.F + (a.F >> 2) + ((RoundUpOfEighths >> (a.F & 7)) & 1), a.Scale + 3};
+  }
+  return {(a.F >> 1) + (a.F >> 3) + ((RoundUpOfSixteenths >> (a.F & 15)) & 1), a.Scale + 4};
 }
 
 }  // namespace
+
+// The chain on the significand, in a function of its own that keeps it in
+// registers. A denormal starts as the normal number it is: its products by
+// ten are exact while they stay below the normal range, and rounded as a
+// normal's after.
+[[gnu::noinline]] ExactValue ScaleToTenth(ExactValue a, ExactValue bound, int32_t& steps) {
+  ExactValue x = Normalized(a);
+  int32_t count = 0;
+  // Every step raises the scale, so one comparison a step finds the binade,
+  // and at most one more step is taken in it.
+  for (; x.Scale < bound.Scale; ++count) x = TenTimes(x);
+  if (x.Scale == bound.Scale && x.F < bound.F) {
+    x = TenTimes(x);
+    ++count;
+  }
+  steps = count;
+  return x;
+}
 
 bool ScaleToTenthRange(uint64_t significand, int32_t binaryExponent, uint64_t boundSignificand,
                        int32_t boundExponent, TenthRange& out) {
@@ -61,7 +97,8 @@ bool ScaleToTenthRange(uint64_t significand, int32_t binaryExponent, uint64_t bo
   }
   if (steps <= 0) return false;
 
-  const uint128 drift = ((x >> 64) + 1) * static_cast<uint64_t>(steps + 2);
+  const uint128 drift =
+      ((((x >> 64) + 1) * (ChainRoundingBound(steps) + ChainRoundingSlack)) >> 8) + 1;
   const uint128 margin = drift + (drift >> 8) + (x >> 100) + 4;
   const uint128 low = x - margin;
   const uint128 high = x + margin;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The screen driver's programs in a real terminal (tmux, 80x25, UTF-8): what
-# the terminal shows, where its cursor ends, and that its modes are the same
-# after the program as before, however the program ends.
-#   terminal_test.sh sign|paste|escapes|signals|ignored|stop|resize|input|pipes|frame|scroll|memory|cursor|answers|nosize|typed SIGNSHOW SCREEN_FIXTURE SLOW_TERMINAL
+# The screen driver's programs in a real terminal (tmux, UTF-8, 80x25 but
+# where a mode says): what the terminal shows, where its cursor ends, and
+# that its modes are the same after the program as before, however the
+# program ends.
+#   terminal_test.sh sign|sizes|paste|escapes|signals|ignored|stop|resize|input|pipes|frame|scroll|memory|cursor|answers|nosize|typed SIGNSHOW SCREEN_FIXTURE SLOW_TERMINAL
 # The mode typed runs under the locales in $TEST_LOCPATH as well.
 set -u
 mode=$1
@@ -32,8 +33,11 @@ wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$(cat "$work/pid"
 # earlier output. Around it the terminal's modes are noted, and its exit
 # status after it. With $job_control set, the command runs as a job of an
 # interactive shell, as from a user's prompt, so that it can be stopped.
+# The terminal is $columns x $lines.
 earlier=40
 job_control=
+columns=80
+lines=25
 start() {
   fresh_tmux
   rm -f "$work/status" "$work/pid" "$work/before" "$work/after"
@@ -49,9 +53,9 @@ mv "$work/status.part" "$work/status"
 exec sleep 600
 EOF
   if [ -n "$job_control" ]; then
-    tm new-session -d -x 80 -y 25 "bash --norc --noprofile -i -c 'bash $work/run; exit'"
+    tm new-session -d -x "$columns" -y "$lines" "bash --norc --noprofile -i -c 'bash $work/run; exit'"
   else
-    tm new-session -d -x 80 -y 25 "bash $work/run"
+    tm new-session -d -x "$columns" -y "$lines" "bash $work/run"
   fi
   wait_until "the program to start" test -s "$work/pid"
 }
@@ -131,6 +135,43 @@ case "$mode" in
     only_rows 11 12 13
     expect_eq "cursor after the end" "0,13" "$(cursor)"
     expect_eq "cursor shown" "1" "$(tm display -p '#{cursor_flag}')"
+    ;;
+
+  sizes)
+    # Terminals too small for the sign's places: a refused position leaves
+    # the text where the cursor stands, a write into the last column moves on
+    # at once, and a line ending on the bottom row scrolls. After a line typed
+    # and Enter: every row and the cursor.
+    pad=$(printf '%14s' '') sign1="Eat at Kiv's!" sign2="Ten Million Flies Can't ALL Be Wrong!"
+    # check_size COLUMNS LINES CURSOR ROW:TEXT...: the rows not named are blank.
+    check_size() {
+      local columns=$1 lines=$2 want=$3 size="$1x$2" y line
+      shift 3
+      start "$signshow"
+      wait_until "$size: the sign" shows "Be Wrong!"
+      tm send-keys -l typed
+      tm send-keys Enter
+      finish 0
+      for y in $(seq 1 "$lines"); do
+        line=$(printf '%s\n' "$@" | sed -n "s/^$y://p")
+        expect_eq "$size: row $y" "$line" "$(row "$y")"
+      done
+      expect_eq "$size: cursor after the end" "$want" "$(cursor)"
+    }
+    # 12 rows: the second line's ending scrolls, the line is typed on row 12,
+    # and Enter scrolls once more.
+    check_size 80 12 0,11 "9:$pad$sign1" "10:$pad$sign2" "11:typed"
+    # 51 columns: the second line fills the last column and moves on to row
+    # 13 at once, its line ending to row 14, where the line is typed; Enter
+    # scrolls, and the row between stays empty.
+    check_size 51 14 0,13 "10:$pad$sign1" "11:$pad$sign2" "13:typed"
+    check_size 52 14 0,13 "11:$pad$sign1" "12:$pad$sign2" "13:typed"
+    # Narrower than the second line: it wraps onto row 13.
+    check_size 40 24 0,14 "11:$pad$sign1" "12:${pad}Ten Million Flies Can't AL" "13:L Be Wrong!" \
+      "14:typed"
+    # Narrower than column 15: both positions are refused, and the text
+    # starts where the clear left the cursor.
+    check_size 14 10 0,5 "1:$sign1" "2:Ten Million Fl" "3:ies Can't ALL" "4:Be Wrong!" "5:typed"
     ;;
 
   paste)
@@ -289,6 +330,11 @@ EOF
     finish 0
     sign_shown
     only_rows 11 12
+    # A pipe has no clock: a sequence its writer sends in two parts, with a
+    # pause after the Esc, is still one sequence (Left), never the Esc key.
+    start bash -c "{ printf 'ab\\033'; sleep 0.3; printf '[DX\\n'; } | '$signshow'"
+    finish 0
+    expect_eq "row 13, a sequence split by a pause" "aX" "$(row 13)"
     ;;
 
   pipes)

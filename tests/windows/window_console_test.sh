@@ -5,7 +5,7 @@
 # program runs under console_watch, which dumps the console's cells to a
 # file until the program ends (an X screenshot shows glyphs, not cells);
 # keys are typed into the window by xdotool.
-#   window_console_test.sh MODE WINE_RUN CONSOLE_WATCH CONSOLE_CONTRACT SIGNSHOW DICEBOX
+#   window_console_test.sh MODE WINE_RUN CONSOLE_WATCH CONSOLE_CONTRACT [SIGNSHOW DICEBOX]
 # MODE: contract, contract-scrolled (the contract's screen cases, the window
 # at the buffer's top or scrolled down it), contract-keys (its key cases),
 # sign, sign-scrolled, dicebox (the window scrolled), keys-de (typed on a
@@ -17,8 +17,8 @@ mode=$1
 wine_run=$2
 watch=$3
 contract=$4
-signshow=$5
-dicebox=$6
+signshow=${5-}
+dicebox=${6-}
 test_mode=$mode
 # shellcheck source=tests/test_lib.sh
 source "$(dirname "$0")/../test_lib.sh"

@@ -62,13 +62,18 @@ std::optional<std::u32string> Decode(std::string_view bytes, const char* codeset
 }
 
 // `text` in the character set `codeset`; nothing when the set cannot write
-// every character of it, or is unknown.
+// every character of it, or is unknown. The C library's conversion drops
+// the tag characters (U+E0000 to U+E007F) a set cannot write rather than
+// fail, so what comes out is read back: text that lost a character is no
+// text of that set.
 std::optional<std::string> Encode(const std::u32string& text, const char* codeset) {
   std::string wide;
   for (char32_t c : text) {
     for (int shift = 24; shift >= 0; shift -= 8) wide += static_cast<char>(c >> shift & 0xFF);
   }
-  return Convert(wide, codeset, "UTF-32BE");
+  std::optional<std::string> encoded = Convert(wide, codeset, "UTF-32BE");
+  if (!encoded || Decode(*encoded, codeset) != text) return std::nullopt;
+  return encoded;
 }
 
 // The control characters (Cc), the format characters (Cf: invisible ones

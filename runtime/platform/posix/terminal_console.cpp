@@ -34,7 +34,8 @@ constexpr auto kEscapeWait = std::chrono::milliseconds(60);
 // How long the terminal has to answer where its cursor is.
 constexpr auto kCursorReportWait = std::chrono::milliseconds(300);
 // How long an answer that did not come in time is still looked for among the
-// keys; the start of one waits this long for its rest.
+// keys (a start of one waits that long for its rest), and how long an Esc
+// that may begin it waits for the "[" before it is the Esc key.
 constexpr auto kLateReportWindow = std::chrono::seconds(3);
 constexpr auto kLateReportPieceWait = std::chrono::milliseconds(300);
 // The longest wait for a key in one Sleep: input, and the signals that matter

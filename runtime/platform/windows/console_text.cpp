@@ -1,5 +1,4 @@
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "platform/windows/console_text.h"
 
 #include <vector>

@@ -23,7 +23,6 @@
 // A standard input that is no console gives its bytes as keys (byte_keys.h),
 // and its end is the end of input.
 #include "platform/windows/win32.h"
-// (the Windows header first)
 #include "console/byte_keys.h"
 #include "console/console.h"
 #include "console/console_frame.h"
