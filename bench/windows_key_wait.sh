@@ -91,7 +91,7 @@ done
 nth() {
   local n=$1
   shift
-  printf '%s\n' "$@" | sort -n | awk -v n="$n" '{v[NR] = $1} END {print v[n > 0 ? n : int((NR + 1) / 2)]}'
+  printf '%s\n' "$@" | sort -n | awk -v n="$n" '{v[NR] = $1} END {i = n > 0 ? n : int((NR + 1) / 2); print v[i]}'
 }
 mo=$(nth 0 "${ours[@]}")
 mf=$(nth 0 "${floor[@]}")
