@@ -13,7 +13,43 @@
 
 namespace rtl::testing {
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+// A plain input channel whose pipe already holds `bytes`; the writer is
+// closed, so the channel sees end of input after them. The pipe holds more
+// than any test gives it, so the write never waits for the reader.
+inline TextRec InputChannelWith(const std::string& bytes) {
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, nullptr, static_cast<DWORD>(bytes.size()) + (1 << 16))) {
+    return TextRec{};
+  }
+  // A write of nothing would reach the reader as a read of nothing before
+  // the end: none is made.
+  DWORD written = 0;
+  if (!bytes.empty()) {
+    WriteFile(writeEnd, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  }
+  CloseHandle(writeEnd);
+  TextRec t;
+  OpenPlain(t, readEnd, FileMode::Input);
+  return t;
+}
+
+// What the channel has not consumed yet: the rest of its buffer and of its
+// handle.
+inline std::string Unread(TextRec& t) {
+  std::string rest(reinterpret_cast<const char*>(t.Buffer) + t.BufPos, t.BufEnd - t.BufPos);
+  char chunk[512];
+  DWORD n = 0;
+  while (ReadFile(t.Handle, chunk, sizeof chunk, &n, nullptr) && n > 0) rest.append(chunk, n);
+  return rest;
+}
+
+// Closes the pipe end a channel holds.
+inline void ClosePipe(TextRec& t) {
+  CloseHandle(t.Handle);
+}
+#else
 // A plain input channel whose pipe already holds `bytes`; the writer is
 // closed, so the channel sees end of input after them.
 inline TextRec InputChannelWith(const std::string& bytes) {
@@ -39,6 +75,11 @@ inline std::string Unread(TextRec& t) {
   ssize_t n;
   while ((n = read(t.Handle, chunk, sizeof chunk)) > 0) rest.append(chunk, static_cast<size_t>(n));
   return rest;
+}
+
+// Closes the pipe end a channel holds.
+inline void ClosePipe(TextRec& t) {
+  close(t.Handle);
 }
 #endif
 

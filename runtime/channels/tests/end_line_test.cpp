@@ -1,6 +1,9 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include "channels/text_input.h"
 #include "errors/run_error.h"
@@ -9,6 +12,7 @@
 namespace rtl {
 namespace {
 
+using testing::ClosePipe;
 using testing::InputChannelWith;
 using testing::Unread;
 
@@ -31,7 +35,7 @@ TEST_P(EndLineTest, LeavesTheRestOfTheInputUnread) {
   for (int i = 0; i < c.endLines; ++i) EndLine(t);
   EXPECT_EQ(InOutRes, 0);
   EXPECT_EQ(Unread(t), c.unread);
-  close(t.Handle);
+  ClosePipe(t);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +62,7 @@ TEST(EndLine, ReadsPastCtrlZWhenItMarksNoEndOfInput) {
   EndLine(t);
   CtrlZMarksEOF = true;
   EXPECT_EQ(Unread(t), "ab");
-  close(t.Handle);
+  ClosePipe(t);
 }
 
 TEST(ReadOperations, RefuseChannelsNotOpenForInput) {
@@ -78,6 +82,8 @@ TEST(ReadOperations, RefuseChannelsNotOpenForInput) {
   }
 }
 
+#if !defined(_WIN32)
+// Over POSIX devices.
 TEST(ReadOperations, AFailedRefillLeavesTheMappedResult) {
   struct Case {
     const char* path;
@@ -98,6 +104,8 @@ TEST(ReadOperations, AFailedRefillLeavesTheMappedResult) {
   }
 }
 
+#endif
+
 TEST(ReadOperations, DoNothingWhileAResultIsPending) {
   TextRec t = InputChannelWith("abc\r\nxyz");
   InOutRes = 101;
@@ -105,7 +113,7 @@ TEST(ReadOperations, DoNothingWhileAResultIsPending) {
   EXPECT_EQ(InOutRes, 101);
   InOutRes = 0;
   EXPECT_EQ(Unread(t), "abc\r\nxyz");
-  close(t.Handle);
+  ClosePipe(t);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "channels/read_number.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <optional>
@@ -15,6 +14,7 @@
 namespace rtl {
 namespace {
 
+using testing::ClosePipe;
 using testing::InputChannelWith;
 using testing::Unread;
 
@@ -139,7 +139,7 @@ class ReadFromChannel : public ::testing::Test {
  protected:
   void TearDown() override {
     InOutRes = 0;
-    if (open_) close(channel_.Handle);
+    if (open_) ClosePipe(channel_);
   }
   TextRec& Channel(const std::string& bytes) {
     channel_ = InputChannelWith(bytes);
@@ -173,7 +173,7 @@ TEST_P(ReadIntegerCase, ReadsOneToken) {
   EXPECT_EQ(InOutRes, c.result);
   InOutRes = 0;
   EXPECT_EQ(Unread(t), c.unread);
-  close(t.Handle);
+  ClosePipe(t);
 }
 
 INSTANTIATE_TEST_SUITE_P(

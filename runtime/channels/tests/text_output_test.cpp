@@ -1,6 +1,9 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <string>
 
@@ -84,6 +87,8 @@ TEST(PlainDevice, WritesOutInPiecesOfTheBufferSize) {
   EXPECT_EQ(out.Received(), std::string(300, 'a') + "\r\n");
 }
 
+#if !defined(_WIN32)
+// Over POSIX devices.
 TEST(PlainDevice, FlushesAtOnceOnACharacterDevice) {
   int null = open("/dev/null", O_WRONLY);
   ASSERT_GE(null, 0);
@@ -111,6 +116,8 @@ TEST(PlainDevice, AFailedWriteOutIsDiskFull) {
   InOutRes = 0;
   close(full);
 }
+
+#endif
 
 TEST(OutputOperations, RefuseChannelsNotOpenForOutput) {
   struct Case {
