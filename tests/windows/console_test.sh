@@ -296,7 +296,8 @@ case "$mode" in
     # the program's own code (200), and in system code that nothing handles
     # (216, through the unhandled-exception filter).
     #   fault_probe mode | status
-    for entry in 'divide|C8' 'systemcall|D8'; do
+    # A C++ exception nothing catches ends in abort() (status 3).
+    for entry in 'divide|C8' 'systemcall|D8' 'uncaught|3'; do
       IFS='|' read -r probe status <<<"$entry"
       start 80 25 "$code_page_keeper" "$fault_probe" switched "$probe"
       wait_until "the page after the fault ($probe)" keeper_says "page 850, status $status"

@@ -2,6 +2,7 @@
 #include "platform/windows/console_state.h"
 
 #include <atomic>
+#include <csignal>
 
 namespace rtl {
 
@@ -47,6 +48,9 @@ void GiveConsoleBack() {
 
 void GiveConsoleBackOnControlC() {
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
+  // abort(), where a C++ exception nothing catches ends a program that
+  // does not report one: the console comes back before the process ends.
+  std::signal(SIGABRT, [](int) { GiveConsoleBack(); });
 }
 
 }  // namespace rtl

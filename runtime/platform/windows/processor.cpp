@@ -161,6 +161,8 @@ LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* exception) {
   FaultKind kind;
   if (KindOfFault(exception->ExceptionRecord->ExceptionCode, *exception->ContextRecord, kind))
     ReportFault(exception, kind);
+  // The system ends the process after this: the console comes back first.
+  GiveConsoleBack();
   return filterBefore != nullptr ? filterBefore(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
