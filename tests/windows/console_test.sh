@@ -255,6 +255,13 @@ case "$mode" in
     wait_until "the echo of é" row_is 6 "$count_question é"
     tm send-keys BSpace 0 Enter
     finish 0
+    # The same in a 32-bit program: signshow's wait for Enter.
+    start 80 25 cmd.exe /c "chcp 65001 >nul & Z:${signshow//\//\\}"
+    wait_until "the sign" shows "Ten Million Flies"
+    tm send-keys -l 'é'
+    wait_until "the echo of é, 32-bit" row_is 13 "é"
+    tm send-keys Enter
+    finish 0
     ;;
 
   records)
