@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "errors/frame_chain.h"
 #include "platform/posix/own_files.h"
 
 // Where the C library noted the main thread's stack at start; the name is
@@ -113,12 +114,6 @@ void ReadStackBounds() {
   stackTop = stack.End;
 }
 
-// A frame is its caller's frame pointer followed by the return address.
-bool IsReadableFrame(uintptr_t frame) {
-  return frame % alignof(void*) == 0 && frame >= stackLow && stackTop >= 2 * sizeof(void*) &&
-         frame <= stackTop - 2 * sizeof(void*);
-}
-
 // Whether `pc` lies in the program's own code: the executable segments of the
 // program itself, not of the libraries it loaded.
 bool InProgramCode(uintptr_t pc) {
@@ -185,21 +180,8 @@ CallSite CallerOfRoutine() {
 
 int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
   if (!boundsRead) ReadStackBounds();
-  int count = 0;
-  uintptr_t frame = reinterpret_cast<uintptr_t>(base);
-  while (count < capacity && IsReadableFrame(frame)) {
-    void* const* words = reinterpret_cast<void* const*>(frame);
-    uintptr_t next = reinterpret_cast<uintptr_t>(words[0]);
-    void* returnAddress = words[1];
-    if (returnAddress == nullptr || next == 0) break;
-    addresses[count++] = returnAddress;
-    // Frames lie farther out on the stack the farther out their routine is;
-    // anything else is not a frame of this chain.
-    if (next <= frame) break;
-    if (stopAtStackTop && next >= stackTop) break;
-    frame = next;
-  }
-  return count;
+  return WalkFrameChain(reinterpret_cast<uintptr_t>(base), stackLow, stackTop, addresses, capacity,
+                        stopAtStackTop);
 }
 
 }  // namespace rtl

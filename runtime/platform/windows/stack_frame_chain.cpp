@@ -7,17 +7,9 @@
 
 #include <cstdint>
 
+#include "errors/frame_chain.h"
+
 namespace rtl {
-
-namespace {
-
-// The two words of a frame lie inside the stack.
-bool IsReadableFrame(const FaultStackBounds& stack, uintptr_t frame) {
-  return frame % alignof(void*) == 0 && frame >= stack.Low && stack.Top >= 2 * sizeof(void*) &&
-         frame <= stack.Top - 2 * sizeof(void*);
-}
-
-}  // namespace
 
 CallSite CallerOfRoutine() {
   // Our own frame links to the routine's; the routine's frame links to its
@@ -29,21 +21,8 @@ CallSite CallerOfRoutine() {
 
 int WalkStack(void* base, void** addresses, int capacity, bool stopAtStackTop) {
   FaultStackBounds stack = WalkedStack();
-  int count = 0;
-  uintptr_t frame = reinterpret_cast<uintptr_t>(base);
-  while (count < capacity && IsReadableFrame(stack, frame)) {
-    void* const* words = reinterpret_cast<void* const*>(frame);
-    uintptr_t next = reinterpret_cast<uintptr_t>(words[0]);
-    void* returnAddress = words[1];
-    if (returnAddress == nullptr || next == 0) break;
-    addresses[count++] = returnAddress;
-    // Frames lie farther out on the stack the farther out their routine is;
-    // anything else is not a frame of this chain.
-    if (next <= frame) break;
-    if (stopAtStackTop && next >= stack.Top) break;
-    frame = next;
-  }
-  return count;
+  return WalkFrameChain(reinterpret_cast<uintptr_t>(base), stack.Low, stack.Top, addresses,
+                        capacity, stopAtStackTop);
 }
 
 // The C++ library is linked into the program here, so the program's code
