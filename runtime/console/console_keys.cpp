@@ -15,8 +15,8 @@ constexpr uint32_t kCtrlOrAlt =
 // whose characters the layout decides (VK_OEM_1 to VK_OEM_8, VK_OEM_102).
 bool IsCharacterKey(uint16_t virtualKey) {
   return (virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z') ||
-         (virtualKey >= 0xBA && virtualKey <= 0xC0) || (virtualKey >= 0xDB && virtualKey <= 0xDF) ||
-         virtualKey == 0xE2;
+         (virtualKey >= VK_OEM_1 && virtualKey <= VK_OEM_3) ||
+         (virtualKey >= VK_OEM_4 && virtualKey <= VK_OEM_8) || virtualKey == VK_OEM_102;
 }
 
 }  // namespace

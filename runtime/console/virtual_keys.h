@@ -48,6 +48,8 @@ constexpr uint16_t VK_OEM_4 = 0xDB;  // [ {
 constexpr uint16_t VK_OEM_5 = 0xDC;  // \ |
 constexpr uint16_t VK_OEM_6 = 0xDD;  // ] }
 constexpr uint16_t VK_OEM_7 = 0xDE;  // ' "
+constexpr uint16_t VK_OEM_8 = 0xDF;
+constexpr uint16_t VK_OEM_102 = 0xE2;  // the key beside the left Shift
 #endif
 
 }  // namespace rtl
