@@ -20,12 +20,13 @@ program=$build/bin/dicebox.exe
 work=$(mktemp -d)
 prefix=$work/prefix
 socket=$work/tmux
-server=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+# The Wine that scripts/wine-run starts the prefix's server with: one Wine
+# per prefix.
+wine=$(bash "$root/scripts/wine-tree" root)/usr/lib/wine/wine64
 tm() { tmux -u -S "$socket" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null || :
-  WINEPREFIX=$prefix "$server" -k 2>/dev/null || :
+  bash "$root/scripts/wine-stop" "$prefix"
   [ -n "${KEEP_TRACE-}" ] && cp "$work/relay" "$KEEP_TRACE"
   rm -rf "$work"
 }
