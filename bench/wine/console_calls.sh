@@ -47,7 +47,10 @@ SCRIPT
 
 # The frames of the trace: the calls of the program's own thread (the first
 # to ask for the screen buffer) coming from the program itself, cut where it
-# starts to wait. Output calls are the screen's and the output code page's.
+# starts to wait. A key wait is a read of one input record, which blocks
+# until one comes; a read right after the count of records takes one that
+# is there already (a key's release), and is no wait. Output calls are the
+# screen's and the output code page's.
 frames() {
   awk -v summary="${1-}" '
     /:Call KERNEL32\./ {
@@ -55,7 +58,10 @@ frames() {
       name = $0; sub(/^[^.]*\./, "", name); sub(/\(.*/, "", name)
       if (main == "" && name == "GetConsoleScreenBufferInfo") main = thread
       if (thread != main) next
-      if (name ~ /^(WaitForSingleObject|WaitForSingleObjectEx|WaitForMultipleObjects|Sleep|SleepEx)$/) {
+      counted = previous == "GetNumberOfConsoleInputEvents"
+      previous = name
+      if (name == "ReadConsoleInputW" && counted) next
+      if (name ~ /^(ReadConsoleInputW|WaitForSingleObject|WaitForSingleObjectEx|WaitForMultipleObjects|Sleep|SleepEx)$/) {
         if (n > 0) calls[++closed] = n
         n = 0
       } else if (name ~ /^(GetConsoleScreenBufferInfo|SetConsoleCursorPosition|FillConsoleOutput|WriteConsoleOutput|ScrollConsoleScreenBuffer|GetConsoleOutputCP|SetConsoleOutputCP|WriteConsole)/) {
