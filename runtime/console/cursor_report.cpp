@@ -35,10 +35,6 @@ bool FindCursorReport(const std::string& bytes, size_t& start, size_t& length, i
   return false;
 }
 
-}  // namespace rtl
-
-namespace rtl {
-
 namespace {
 
 // Whether `tail` may begin a report: ESC, "[", digits, ";", digits.

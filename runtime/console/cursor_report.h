@@ -14,10 +14,6 @@ namespace rtl {
 bool FindCursorReport(const std::string& bytes, size_t& start, size_t& length, int& row,
                       int& column);
 
-}  // namespace rtl
-
-namespace rtl {
-
 // A terminal that was asked where its cursor is and had not answered when
 // the wait ran out may still answer, whole or in pieces, among the keys
 // typed meanwhile. The answer is no key, and must never be typed: this takes
